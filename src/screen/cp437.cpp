@@ -1,0 +1,119 @@
+#include "screen/cp437.h"
+
+#include <array>
+
+namespace tirmo::screen::cp437 {
+namespace {
+
+// The chart, one row of sixteen codes per line: 0x00 at the top left, 0xFF at the bottom right.
+constexpr std::u32string_view kChart =
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"
+    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+    U" !\"#$%&'()*+,-./"
+    U"0123456789:;<=>?"
+    U"@ABCDEFGHIJKLMNO"
+    U"PQRSTUVWXYZ[\\]^_"
+    U"`abcdefghijklmno"
+    U"pqrstuvwxyz{|}~⌂"
+    U"ÇüéâäàåçêëèïîìÄÅ"
+    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+    U"áíóúñÑªº¿⌐¬½¼¡«»"
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
+    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩"
+    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(kChart.size() == 256, "code page 437 has 256 codes");
+
+}  // namespace
+
+char32_t toCodePoint(std::uint8_t byte) { return kChart[byte]; }
+
+std::uint8_t fromCodePoint(char32_t codePoint) {
+  if (codePoint < 128) return static_cast<std::uint8_t>(codePoint);
+  for (std::size_t i = 1; i < kChart.size(); ++i) {
+    if (kChart[i] == codePoint) return static_cast<std::uint8_t>(i);
+  }
+  return 0;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+}
+
+std::string toUtf8(std::string_view bytes) {
+  std::string out;
+  for (char byte : bytes) appendUtf8(out, toCodePoint(static_cast<std::uint8_t>(byte)));
+  return out;
+}
+
+std::string toUtf8FileName(std::string_view bytes) {
+  std::string out;
+  for (char byte : bytes) {
+    auto code = static_cast<std::uint8_t>(byte);
+    appendUtf8(out, code < 32 || code == 127 ? char32_t{code} : toCodePoint(code));
+  }
+  return out;
+}
+
+std::size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
+  if (text.empty()) return 0;
+  auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length;
+  char32_t value;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  codePoint = value;
+  return length;
+}
+
+std::string fromUtf8(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    char32_t c = 0;
+    std::size_t used = decodeUtf8(utf8, c);
+    if (used == 0) {
+      c = 0;
+      used = 1;
+    }
+    out.push_back(static_cast<char>(fromCodePoint(c)));
+    utf8.remove_prefix(used);
+  }
+  return out;
+}
+
+}  // namespace tirmo::screen::cp437

@@ -1,0 +1,191 @@
+#include "screen/text_console.h"
+
+#include <algorithm>
+
+#include "control/failure.h"
+
+namespace tirmo::screen {
+namespace {
+
+constexpr std::uint8_t kBlank = ' ';
+constexpr int kLastScrollingRow = 24;
+constexpr std::size_t kFieldLimit = 255;
+
+void requireInRange(int value, int low, int high) {
+  if (value < low || value > high) control::fail(control::FailureNumber::IllegalArgument);
+}
+
+}  // namespace
+
+void TextConsole::setColour(int foreground) {
+  requireInRange(foreground, 0, 31);
+  const auto colour = static_cast<std::uint8_t>(foreground & 0x0F);
+  const std::uint8_t blink = foreground >= 16 ? 0x80 : 0x00;
+  attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | colour | blink);
+}
+
+void TextConsole::setColour(int foreground, int background) {
+  setColour(foreground);
+  requireInRange(background, 0, 15);
+  attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((background % 8) << 4));
+}
+
+void TextConsole::clearScreen() {
+  image_.cells.fill(Cell{kBlank, attribute_});
+  image_.cursorRow = 1;
+  image_.cursorColumn = 1;
+  wrapPending_ = false;
+}
+
+void TextConsole::locate(int row, int column) {
+  requireInRange(row, 1, kRows);
+  requireInRange(column, 1, kColumns);
+  image_.cursorRow = row;
+  image_.cursorColumn = column;
+  wrapPending_ = false;
+}
+
+void TextConsole::printText(std::string_view text) { fitThenWrite(text); }
+
+void TextConsole::printNumber(std::int32_t value) { fitThenWrite(formatNumber(value)); }
+
+void TextConsole::newLine() { write("\r"); }
+
+std::uint8_t TextConsole::readKey() {
+  present();
+  return terminal_.readKey().character;
+}
+
+std::string TextConsole::readField(std::string_view prompt) {
+  write(prompt);
+  image_.cursorVisible = true;
+  std::string line;
+  auto eraseLast = [&] {
+    line.pop_back();
+    write("\x1D \x1D");
+  };
+  for (;;) {
+    present();
+    const Key key = terminal_.readKey();
+    if (key.character == '\r') break;
+    if (key.character == '\b' || key.leftArrow) {
+      if (!line.empty()) eraseLast();
+    } else if (key.character == 27) {
+      while (!line.empty()) eraseLast();
+    } else if (line.size() < kFieldLimit) {
+      line.push_back(static_cast<char>(key.character));
+      write(std::string_view(&line.back(), 1));
+    }
+  }
+  image_.cursorVisible = false;
+  write("\r");
+
+  std::string_view rest = line;
+  rest.remove_prefix(std::min(rest.find_first_not_of(" \t\n"), rest.size()));
+  if (!rest.empty() && rest.front() == '"') {
+    rest.remove_prefix(1);
+    return std::string(rest.substr(0, rest.find('"')));
+  }
+  return std::string(rest.substr(0, rest.find(',')));
+}
+
+// The fit test: a text that would run past column 80 but fits on a row starts on the next row.
+void TextConsole::fitThenWrite(std::string_view text) {
+  if (text.empty()) return;
+  const int column = wrapPending_ ? 1 : image_.cursorColumn;
+  const auto length = static_cast<int>(std::min<std::size_t>(text.size(), kColumns + 1));
+  if (column + length - 1 > kColumns && length <= kColumns) write("\r");
+  write(text);
+}
+
+void TextConsole::write(std::string_view characters) {
+  for (char c : characters) writeCharacter(static_cast<std::uint8_t>(c));
+}
+
+// A wrap left pending by the last character of a write is carried out at the start of the next
+// character written, whatever it is; within one write that is at once, so the two descriptions of
+// the wrap (scroll at once when more follows, else leave it pending) are the same rule.
+void TextConsole::writeCharacter(std::uint8_t character) {
+  if (wrapPending_) {
+    scroll();
+    image_.cursorRow = kLastScrollingRow;
+    image_.cursorColumn = 1;
+    wrapPending_ = false;
+  }
+  int& row = image_.cursorRow;
+  int& column = image_.cursorColumn;
+  switch (character) {
+    case 7:
+      terminal_.beep();
+      break;
+    case 9: {
+      const int nextStop = ((column - 1) / 8 + 1) * 8 + 1;
+      for (int count = nextStop - column; count > 0; --count) putOrdinary(kBlank);
+      break;
+    }
+    case 10:
+    case 13:
+      lineFeed();
+      break;
+    case 11:
+      row = 1;
+      column = 1;
+      break;
+    case 12:
+      clearScreen();
+      break;
+    case 28:
+      if (column < kColumns) ++column;
+      else if (row < kLastScrollingRow) column = 1, ++row;
+      break;
+    case 29:
+      if (column > 1) --column;
+      else if (row > 1) column = kColumns, --row;
+      break;
+    case 30:
+      if (row > 1) --row;
+      break;
+    case 31:
+      if (row < kLastScrollingRow) ++row;
+      break;
+    default:
+      putOrdinary(character);
+  }
+}
+
+void TextConsole::putOrdinary(std::uint8_t character) {
+  image_.at(image_.cursorRow, image_.cursorColumn) = Cell{character, attribute_};
+  if (++image_.cursorColumn <= kColumns) return;
+  image_.cursorColumn = 1;
+  if (++image_.cursorRow > kLastScrollingRow) {
+    image_.cursorRow = kLastScrollingRow;
+    wrapPending_ = true;
+  }
+}
+
+void TextConsole::lineFeed() {
+  image_.cursorColumn = 1;
+  if (++image_.cursorRow > kLastScrollingRow) {
+    scroll();
+    image_.cursorRow = kLastScrollingRow;
+  }
+}
+
+// Rows 2..24 move up by one, row 24 becomes blank in the current attribute; row 25 stays.
+void TextConsole::scroll() {
+  for (int row = 1; row < kLastScrollingRow; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      image_.at(row, column) = image_.at(row + 1, column);
+    }
+  }
+  for (int column = 1; column <= kColumns; ++column) {
+    image_.at(kLastScrollingRow, column) = Cell{kBlank, attribute_};
+  }
+}
+
+std::string formatNumber(std::int32_t value) {
+  const auto magnitude = value < 0 ? -static_cast<std::int64_t>(value) : std::int64_t{value};
+  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+}
+
+}  // namespace tirmo::screen

@@ -1,0 +1,54 @@
+// The text console: the only way to the screen and the keyboard. It owns the 25x80 grid, the
+// current attribute and the cursor with its wrap-pending flag, and writes every character through
+// one routine that carries the control codes, the wrap rule and the scrolling of rows 1..24.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screen/screen_image.h"
+#include "screen/terminal.h"
+
+namespace tirmo::screen {
+
+class TextConsole {
+ public:
+  explicit TextConsole(Terminal& terminal) : terminal_(terminal) {}
+
+  // Foreground 0..31 (16..31 blink), background 0..15 (8..15 act as 0..7); failure 5 outside.
+  void setColour(int foreground);
+  void setColour(int foreground, int background);
+  void clearScreen();
+  // Row 1..25, column 1..80; failure 5 outside, with the cursor left where it was.
+  void locate(int row, int column);
+  void printText(std::string_view text);
+  void printNumber(std::int32_t value);
+  void newLine();
+  std::uint8_t readKey();
+  // Writes the prompt, reads an edited line with echo and returns its first field.
+  std::string readField(std::string_view prompt);
+
+  const ScreenImage& image() const { return image_; }
+  std::uint8_t attribute() const { return attribute_; }
+  bool wrapPending() const { return wrapPending_; }
+
+ private:
+  void write(std::string_view characters);
+  void writeCharacter(std::uint8_t character);
+  void putOrdinary(std::uint8_t character);
+  void lineFeed();
+  void scroll();
+  void fitThenWrite(std::string_view text);
+  void present() { terminal_.present(image_); }
+
+  Terminal& terminal_;
+  ScreenImage image_;
+  std::uint8_t attribute_ = 0x07;
+  bool wrapPending_ = false;
+};
+
+// The number format: a blank or "-", the digits without leading zeros, one trailing blank.
+std::string formatNumber(std::int32_t value);
+
+}  // namespace tirmo::screen

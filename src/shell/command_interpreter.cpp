@@ -1,0 +1,126 @@
+#include "shell/command_interpreter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "control/failure.h"
+#include "screen/cp437.h"
+#include "shell/dos_names.h"
+
+namespace tirmo::shell {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trimStart(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+  return text;
+}
+
+std::string_view trimEnd(std::string_view text) {
+  const auto last = text.find_last_not_of(kBlanks);
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+bool startsWithWord(std::string_view line, std::string_view word, std::string_view delimiters) {
+  if (line.size() < word.size() || !sameNameIgnoringCase(line.substr(0, word.size()), word)) {
+    return false;
+  }
+  return line.size() == word.size() || delimiters.find(line[word.size()]) != std::string_view::npos;
+}
+
+std::string_view takeWord(std::string_view& text) {
+  text = trimStart(text);
+  const auto end = std::min(text.find_first_of(kBlanks), text.size());
+  std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
+  return name.size() >= suffix.size() &&
+         sameNameIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
+}
+
+std::string fileName(std::string_view cp437Name) { return screen::cp437::toUtf8FileName(cp437Name); }
+
+// "ren old new": never replaces an existing file, whatever the case of its name.
+void rename(std::string_view arguments) {
+  const std::string from = fileName(takeWord(arguments));
+  const std::string to = fileName(takeWord(arguments));
+  if (from.empty() || to.empty() || !trimStart(arguments).empty()) return;
+  if (to.find('/') != std::string::npos || findEntry(".", to)) return;
+  const auto source = findEntry(".", from);
+  if (!source) return;
+  if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  // File systems without an atomic no-replace rename: link fails when the target exists.
+  if (errno == EINVAL && ::link(source->c_str(), to.c_str()) == 0) ::unlink(source->c_str());
+}
+
+// "cd path": everything after the command is the path. A "\" at its start is the root of the file
+// system, every "\" separates names, and blanks at its end are dropped as the old interpreter did.
+void changeDirectory(std::string_view path) {
+  path = trimEnd(trimStart(path));
+  if (path.empty()) return;
+  std::string name = fileName(path);
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  if (auto target = resolvePath(name)) (void)::chdir(target->c_str());
+}
+
+}  // namespace
+
+void CommandInterpreter::runCommand(std::string_view commandLine) { runLine(commandLine, false); }
+
+void CommandInterpreter::runLine(std::string_view line, bool inBatch) {
+  line = trimStart(line);
+  if (!line.empty() && line.front() == '@') line = trimStart(line.substr(1));
+  if (startsWithWord(line, "cd", " \t\\/.")) {
+    changeDirectory(line.substr(2));
+  } else if (startsWithWord(line, "ren", kBlanks)) {
+    rename(line.substr(3));
+  } else if (startsWithWord(line, "mode", kBlanks)) {
+    std::string_view arguments = line.substr(4);
+    if (takeWord(arguments) == "80" && trimStart(arguments).empty()) terminal_.resetDisplay();
+  } else if (startsWithWord(line, "echo", kBlanks)) {
+    // Echo is off for every batch file the program runs, and nothing else is echoed.
+  } else {
+    std::string_view rest = line;
+    const std::string_view program = takeWord(rest);
+    // A batch file runs its lines here; a batch file named inside one would not come back to it,
+    // so it is not started. Programs (the font loader) set up nothing the console depends on on
+    // this platform, and no file is ever executed as machine code.
+    if (!inBatch && endsWithIgnoringCase(program, ".bat")) runBatchFile(program);
+  }
+}
+
+void CommandInterpreter::runBatchFile(std::string_view name) {
+  const std::string path = fileName(name);
+  const auto found = path.find('/') == std::string::npos ? findEntry(".", path)
+                                                          : std::optional<std::filesystem::path>(path);
+  if (!found) return;
+  std::ifstream file(*found, std::ios::binary);
+  const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string_view rest = content;
+  while (!rest.empty()) {
+    const auto end = std::min(rest.find_first_of("\r\n"), rest.size());
+    runLine(rest.substr(0, end), true);
+    rest.remove_prefix(end);
+    rest.remove_prefix(std::min(rest.find_first_not_of("\r\n"), rest.size()));
+  }
+}
+
+void endAfterMode80(CommandInterpreter& shell) {
+  shell.runCommand("mode 80");
+  throw control::ProgramEnd{};
+}
+
+}  // namespace tirmo::shell

@@ -1,0 +1,35 @@
+// Golden screens: an 80x25 screen kept as readable text, 25 rows of characters and, for each row,
+// the attribute runs (column:attribute in hex where the attribute changes), and the cursor.
+//
+//   cursor 6 40 hidden
+//   01 |┌───── ... ─┐|
+//   ...
+//   attr 01 1:19 2:19 79:10
+//
+// Set TIRMO_UPDATE_GOLDEN=1 to write the screens a run produces over the kept ones; read the diff
+// by eye before committing it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "screen/screen_image.h"
+
+namespace tirmo::testing {
+
+std::string formatScreen(const screen::ScreenImage& image);
+screen::ScreenImage parseScreen(std::string_view text);
+
+// Each differing cell as "row R column C: expected 'x' 1F, got 'y' 19", then the differing rows.
+std::string describeDifferences(const screen::ScreenImage& expected,
+                                const screen::ScreenImage& actual, bool compareCursor = true);
+
+std::string goldenPath(std::string_view name);
+screen::ScreenImage loadGolden(std::string_view name);
+
+// Compares the image with tests/golden/<name>.screen, characters, attributes and cursor.
+::testing::AssertionResult matchesGolden(const screen::ScreenImage& image, std::string_view name);
+
+}  // namespace tirmo::testing
