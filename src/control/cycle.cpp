@@ -1,23 +1,16 @@
 #include "control/cycle.h"
 
 #include "control/failure.h"
-#include "control/program_values.h"
+#include "control/program.h"
+#include "control/recovery.h"
 
 namespace tirmo::control {
-namespace {
-
-// Only a failure while the trap is armed enters the recovery; one while it runs ends the program.
-enum class TrapState { Disarmed, Armed, Running };
-
-struct Program {
-  screen::TextConsole& console;
-  shell::CommandInterpreter& shell;
-  ProgramValues values;
-  TrapState trap = TrapState::Disarmed;
-};
 
 void closeAllFiles(Program&) {}
 
+namespace {
+
+// Steps 3 to the end of a cycle, in their fixed order.
 void runStages(Program& program) {
   ProgramValues& values = program.values;
   values.entry.duration = 0;
@@ -26,8 +19,6 @@ void runStages(Program& program) {
   program.console.setColour(9, 1);
   program.console.clearScreen();
 }
-
-void recoverMissingFiles(Program& program) { program.trap = TrapState::Armed; }
 
 // One cycle. It returns when the next cycle is to begin: after Enter on a result screen or after
 // the recovery; entering the next cycle abandons everything of this one.
