@@ -1,2 +1,44 @@
 // tirmo: works out telephone charges from the tariffs in tirmo.cfg, on a full-screen text display.
-int main() { return 0; }
+// It takes no arguments and has no settings: the locale and colour variables of the environment
+// only choose how the terminal is driven.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "control/cycle.h"
+#include "control/failure.h"
+#include "screen/text_console.h"
+#include "shell/command_interpreter.h"
+#include "terminal/posix_terminal.h"
+#include "terminal/terminal_traits.h"
+
+namespace {
+
+void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
+  std::fputs((tirmo::terminal::forTerminal(line, traits) + "\n").c_str(), stderr);
+}
+
+}  // namespace
+
+int main() {
+  using namespace tirmo;
+  const terminal::TerminalTraits traits =
+      terminal::detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
+                             std::getenv("COLORTERM"), std::getenv("TERM"));
+  if (!terminal::standardStreamsAreTerminal()) {
+    report("tirmo: vakiosyötteen ja -tulosteen on oltava pääte", traits);
+    return 2;
+  }
+  terminal::PosixTerminal terminal(traits);
+  screen::TextConsole console(terminal);
+  shell::CommandInterpreter shell(terminal);
+  try {
+    control::runProgram(console, shell);
+  } catch (const control::FatalFailure& failure) {
+    // The report goes on the line below the picture, once the terminal is back as it was.
+    terminal.restore();
+    report(failure.report, traits);
+    return 1;
+  }
+  return 0;
+}
