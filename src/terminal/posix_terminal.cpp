@@ -48,7 +48,7 @@ struct Shared {
   volatile std::sig_atomic_t shows = kCleared;
   int wakeRead = -1;  // the resize handler's self-pipe
   int wakeWrite = -1;
-  struct sigaction previous[std::size(kEndingSignals)] {};
+  struct sigaction previous[std::size(kEndingSignals)]{};
   struct sigaction previousResize {};
   std::terminate_handler previousTerminate = nullptr;
 };
@@ -75,13 +75,11 @@ void restoreTerminal() {
   if (shared.active == 0) return;
   shared.active = 0;
   const int shows = shared.shows;
-  writeAll(shows == kPicture  ? kEndBelowPicture
-           : shows == kNotice ? kEndAfterNotice
-                              : kEndCleared);
+  writeAll(shows == kPicture ? kEndBelowPicture : shows == kNotice ? kEndAfterNotice : kEndCleared);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
 }
 
-extern "C" void onEndingSignal(int signal) {
+void onEndingSignal(int signal) {
   restoreTerminal();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -95,7 +93,7 @@ extern "C" void onEndingSignal(int signal) {
   ::_exit(128 + signal);
 }
 
-extern "C" void onResize(int) {
+void onResize(int) {
   const int savedErrno = errno;
   const char wake = 0;
   [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &wake, 1);
@@ -115,7 +113,8 @@ class EndingSignalsHeld {
   EndingSignalsHeld() {
     sigset_t held;
     ::sigemptyset(&held);
-    for (int signal : kEndingSignals) ::sigaddset(&held, signal);
+    for (int signal : kEndingSignals)
+      ::sigaddset(&held, signal);
     ::sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -145,15 +144,16 @@ void install(int signal, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   ::sigemptyset(&action.sa_mask);
-  for (int ending : kEndingSignals) ::sigaddset(&action.sa_mask, ending);
+  for (int ending : kEndingSignals)
+    ::sigaddset(&action.sa_mask, ending);
   action.sa_flags = signal == SIGWINCH ? SA_RESTART : 0;
   ::sigaction(signal, &action, nullptr);
 }
 
 std::string sizeNotice(int columns, int rows, const TerminalTraits& traits) {
   return forTerminal("Pääte on liian pieni: tarvitaan " + std::to_string(kNeededColumns) + " x " +
-                         std::to_string(kNeededRows) + " merkkiä, nyt " +
-                         std::to_string(columns) + " x " + std::to_string(rows),
+                         std::to_string(kNeededRows) + " merkkiä, nyt " + std::to_string(columns) +
+                         " x " + std::to_string(rows),
                      traits);
 }
 
@@ -278,7 +278,8 @@ void PosixTerminal::resetDisplay() {
 bool PosixTerminal::takeResize() {
   bool woken = false;
   char drained[64];
-  while (::read(shared.wakeRead, drained, sizeof drained) > 0) woken = true;
+  while (::read(shared.wakeRead, drained, sizeof drained) > 0)
+    woken = true;
   if (!woken) return false;
   measureSize();
   repaint_ = true;

@@ -1,0 +1,278 @@
+// The built program in a real terminal: what it shows matches the console model cell for cell,
+// and every way it ends gives the terminal back as it was found.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screen/cp437.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+
+namespace tirmo::testing {
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// A complete tariff file: the six markers, each with its value lines, CR LF line ends.
+std::string tariffFile() {
+  return screen::cp437::fromUtf8(
+      "Puhelumaksut\r\n"
+      "# vain avausmaksu\r\n25\r\n"
+      "# Paikallispuhelun yksikkö\r\n37.5\r\n"
+      "# essä vyöhykkeet\r\narkisin 8-17\r\narki-illat\r\nviikonloput\r\nyöt\r\n"
+      "# rää, ei käytössä\r\n0\r\n"
+      "# Kaukopuhelun 10 ensimmäistä yksikköä\r\n120\r\n90\r\n60\r\n45\r\n"
+      "# Muut yksiköt\r\n100\r\n75\r\n50\r\n40\r\n");
+}
+
+const Files kNoFiles;
+const Files kTariffs{{"tirmo.cfg", tariffFile()}};
+
+// Sets an environment variable for one model run, the way the pane's program sees it.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* before = std::getenv(name)) before_ = before;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedVariable() {
+    if (before_) {
+      ::setenv(name_, before_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> before_;
+};
+
+struct ModelRun {
+  screen::ScreenImage screen;
+  RunEnd end;
+  std::string fatalReport;
+};
+
+// The console model after the same keys, from a directory with the same files.
+ModelRun runModel(const Files& files, std::string_view keys, const char* tmpdir = nullptr) {
+  ProgramRun run;
+  for (const auto& [name, bytes] : files)
+    run.directory.write(name, bytes);
+  std::optional<ScopedVariable> variable;
+  if (tmpdir != nullptr) variable.emplace("TMPDIR", tmpdir);
+  const RunEnd end = run.run(keys);
+  return {run.screen(), end, run.fatalReport};
+}
+
+// Types keys as the console reads them: Enter, Esc and Backspace by their key names, so that an
+// Esc is never read together with the keys after it; everything else literally.
+void typeKeys(TmuxPane& pane, std::string_view keys) {
+  std::string literal;
+  auto flush = [&] {
+    if (!literal.empty()) pane.type(screen::cp437::toUtf8(literal));
+    literal.clear();
+  };
+  for (char key : keys) {
+    const char* name = key == '\r' ? "Enter" : key == 27 ? "Escape" : key == 8 ? "BSpace" : nullptr;
+    if (name == nullptr) {
+      literal += key;
+      continue;
+    }
+    flush();
+    pane.press(name);
+  }
+  flush();
+}
+
+::testing::AssertionResult showsModel(const TmuxPane& pane, const screen::ScreenImage& model) {
+  std::string differences;
+  pane.waitFor([&](const PaneScreen& screen) {
+    differences = differencesFromModel(model, screen);
+    return differences.empty();
+  });
+  if (differences.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the terminal differs from the model:\n" << differences;
+}
+
+// A pane started in a fresh directory holding the files.
+struct Started {
+  TempDir directory;
+  std::optional<TmuxPane> pane;
+
+  explicit Started(const Files& files, PaneOptions options = {}) {
+    for (const auto& [name, bytes] : files)
+      directory.write(name, bytes);
+    options.workingDirectory = directory.path();
+    pane.emplace(std::move(options));
+  }
+};
+
+struct PictureCase {
+  const char* name;
+  const Files* files;
+  const char* keys;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ShowsThePicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(ShowsThePicture, AsTheModelHasIt) {
+  const PictureCase& c = GetParam();
+  const ModelRun model = runModel(*c.files, c.keys);
+  Started started(*c.files);
+  started.pane->waitForFirstPicture();
+  typeKeys(*started.pane, c.keys);
+  EXPECT_TRUE(showsModel(*started.pane, model.screen)) << "keys \"" << c.keys << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShowsThePicture,
+                         ::testing::Values(PictureCase{"FirstScreen", &kTariffs, ""},
+                                           PictureCase{"CountStepped", &kTariffs, "++"},
+                                           PictureCase{"MissingFiles", &kNoFiles, ""},
+                                           PictureCase{"DirectoryQuestion", &kNoFiles, "x"},
+                                           PictureCase{"DirectoryTypedAndCorrected", &kNoFiles,
+                                                       "xsub\bb"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Ending, AfterMode80LeavesAClearedScreenInDefaultColours) {
+  Started started(kNoFiles);
+  TmuxPane& pane = *started.pane;
+  ASSERT_TRUE(showsModel(pane, runModel(kNoFiles, "").screen));
+  pane.press("Escape");
+  ASSERT_EQ(pane.waitForExit(), 0);
+  const PaneScreen screen = pane.capture();
+  EXPECT_TRUE(screen.blank()) << screen.problems << "row 1: " << screen.text.at(0);
+  EXPECT_EQ(std::pair(screen.cursorRow, screen.cursorColumn), std::pair(1, 1));
+  EXPECT_TRUE(screen.cursorVisible);
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+// The endings without "mode 80", in a terminal taller than the picture: the picture stays on rows
+// 1 to 25, a report (if any) on the row below it, and the cursor shown on the row after that.
+struct KeptPictureCase {
+  const char* name;
+  const Files* files;
+  const char* keys;
+  const char* tmpdir;  // for the recovery's batch file; a missing one makes the recovery fail
+  int status;
+};
+
+void PrintTo(const KeptPictureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EndingKeepsThePicture : public ::testing::TestWithParam<KeptPictureCase> {};
+
+TEST_P(EndingKeepsThePicture, WithTheCursorBelowIt) {
+  const KeptPictureCase& c = GetParam();
+  const ModelRun model = runModel(*c.files, c.keys, c.tmpdir);
+  ASSERT_NE(model.end, RunEnd::KeysExhausted) << "the keys \"" << c.keys << "\" do not end it";
+  PaneOptions options;
+  options.rows = 27;
+  options.environment.push_back(std::string("TMPDIR=") + c.tmpdir);
+  Started started(*c.files, options);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  typeKeys(pane, c.keys);
+  ASSERT_EQ(pane.waitForExit(), c.status);
+  const PaneScreen screen = pane.capture();
+  EXPECT_EQ(differencesFromModel(model.screen, screen, false), "");
+  const int reportRows = model.fatalReport.empty() ? 0 : 1;
+  EXPECT_EQ(screen.text.at(25), model.fatalReport);
+  EXPECT_EQ(std::pair(screen.cursorRow, screen.cursorColumn), std::pair(26 + reportRows, 1));
+  EXPECT_TRUE(screen.cursorVisible);
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingKeepsThePicture,
+                         ::testing::Values(KeptPictureCase{"EscAtTheBandPrompt", &kTariffs,
+                                                           "\rk\r\x1b", "/tmp", 0},
+                                           KeptPictureCase{"FailureWhileRecovering", &kNoFiles,
+                                                           "x\r", "/nonexistent", 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class EndingBySignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingBySignal, GivesTheTerminalBackAndDiesOfTheSignal) {
+  const int signal = GetParam();
+  PaneOptions options;
+  options.rows = 27;
+  Started started(kNoFiles, options);
+  TmuxPane& pane = *started.pane;
+  const ModelRun model = runModel(kNoFiles, "x");
+  pane.waitForFirstPicture();
+  typeKeys(pane, "x");
+  ASSERT_TRUE(showsModel(pane, model.screen));
+  pane.signal(signal);
+  ASSERT_EQ(pane.waitForExit(), 128 + signal);
+  const PaneScreen screen = pane.capture();
+  EXPECT_EQ(differencesFromModel(model.screen, screen, false), "");
+  EXPECT_EQ(std::pair(screen.cursorRow, screen.cursorColumn), std::pair(26, 1))
+      << "row 26: " << screen.text.at(25) << "\nrow 27: " << screen.text.at(26);
+  EXPECT_TRUE(screen.cursorVisible);
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingBySignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
+  Started started(kNoFiles);
+  TmuxPane& pane = *started.pane;
+  const ModelRun model = runModel(kNoFiles, "");
+  ASSERT_TRUE(showsModel(pane, model.screen));
+
+  pane.resize(60, 20);
+  const std::string notice = "Pääte on liian pieni: tarvitaan 80 x 25 merkkiä, nyt 60 x 20";
+  const PaneScreen small = pane.waitFor(
+      [&](const PaneScreen& screen) { return screen.rows == 20 && screen.text.at(0) == notice; });
+  EXPECT_EQ(small.text.at(0), notice);
+  for (std::size_t row = 2; row <= small.text.size(); ++row) {
+    EXPECT_EQ(small.text[row - 1], "") << "row " << row;
+  }
+
+  for (const auto& [columns, rows] : {std::pair(100, 30), std::pair(80, 25)}) {
+    pane.resize(columns, rows);
+    const PaneScreen large = pane.waitFor([&](const PaneScreen& screen) {
+      return screen.columns == columns && differencesFromModel(model.screen, screen).empty();
+    });
+    EXPECT_EQ(differencesFromModel(model.screen, large), "") << columns << " x " << rows;
+    for (std::size_t row = 1; row <= large.text.size(); ++row) {
+      EXPECT_LE(screen::cp437::fromUtf8(large.text[row - 1]).size(), row <= 25 ? 80U : 0U)
+          << "row " << row;
+    }
+  }
+}
+
+class NotATerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NotATerminal, SaysSoAndFails) {
+  PaneOptions options;
+  options.redirections = GetParam();
+  Started started(kNoFiles, options);
+  TmuxPane& pane = *started.pane;
+  EXPECT_EQ(pane.waitForExit(), 2) << options.redirections;
+  const PaneScreen screen = pane.capture();
+  EXPECT_EQ(screen.text.at(0), "tirmo: vakiosyötteen ja -tulosteen on oltava pääte")
+      << options.redirections;
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, NotATerminal, ::testing::Values("</dev/null", ">/dev/null"),
+                         [](const auto& test) {
+                           return std::string(test.index == 0 ? "InputFromNull" : "OutputToNull");
+                         });
+
+}  // namespace
+}  // namespace tirmo::testing

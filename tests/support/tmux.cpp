@@ -1,0 +1,429 @@
+#include "support/tmux.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "screen/cp437.h"
+#include "support/golden.h"
+
+extern char** environ;
+
+namespace tirmo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kPollInterval = 10ms;
+constexpr std::string_view kSession = "tirmo";
+
+// The text-mode colours as the CGA showed them, numbers 0..15; the pane's colours are mapped back
+// through this table, kept apart from the renderer's so that a wrong colour there shows here.
+constexpr std::array<std::uint32_t, 16> kCgaColours{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+std::string shellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  return text;
+}
+
+// Runs a program without a shell and returns its exit status and what it wrote on standard output
+// and standard error. tmux itself is run in a UTF-8 locale, whatever the test's, and away from
+// any tmux the tests may be run inside.
+std::pair<int, std::string> run(const std::vector<std::string>& arguments) {
+  std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable = *entry;
+    if (!variable.starts_with("LC_ALL=") && !variable.starts_with("TMUX=")) {
+      environment.emplace_back(variable);
+    }
+  }
+  auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (auto& text : strings)
+      result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+  };
+  std::vector<std::string> argumentCopy = arguments;
+  auto argv = pointers(argumentCopy);
+  auto envp = pointers(environment);
+
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  ::posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+  pid_t child = 0;
+  const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  if (spawned != 0) {
+    ::close(output[0]);
+    throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = ::read(output[0], buffer, sizeof buffer);
+    if (count > 0) {
+      text.append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(output[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+// The rendition while a capture is read: a colour is the terminal's default or a 24-bit one.
+struct Rendition {
+  std::optional<std::uint32_t> foreground;
+  std::optional<std::uint32_t> background;
+  bool blink = false;
+};
+
+// Applies one SGR sequence's parameters; what the grid cannot hold is told in problems.
+void applyGraphicRendition(std::string_view parameters, Rendition& rendition,
+                           std::string& problems) {
+  std::vector<int> values;
+  std::istringstream fields{std::string(parameters)};
+  for (std::string field; std::getline(fields, field, ';');) {
+    values.push_back(field.empty() ? 0 : std::stoi(field));
+  }
+  if (values.empty()) values.push_back(0);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int value = values[i];
+    if (value == 0) {
+      rendition = {};
+    } else if (value == 5) {
+      rendition.blink = true;
+    } else if (value == 25) {
+      rendition.blink = false;
+    } else if (value == 39) {
+      rendition.foreground.reset();
+    } else if (value == 49) {
+      rendition.background.reset();
+    } else if ((value == 38 || value == 48) && i + 4 < values.size() && values[i + 1] == 2) {
+      const auto rgb =
+          static_cast<std::uint32_t>((values[i + 2] << 16) | (values[i + 3] << 8) | values[i + 4]);
+      (value == 38 ? rendition.foreground : rendition.background) = rgb;
+      i += 4;
+    } else {
+      problems +=
+          "SGR parameter " + std::to_string(value) + " in \"" + std::string(parameters) + "\"\n";
+    }
+  }
+}
+
+std::optional<int> cgaNumber(std::uint32_t rgb) {
+  for (std::size_t number = 0; number < kCgaColours.size(); ++number) {
+    if (kCgaColours[number] == rgb) return static_cast<int>(number);
+  }
+  return std::nullopt;
+}
+
+std::string hex(std::uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// The attribute byte of a rendition; default colours read as 7 on 0.
+std::uint8_t attributeOf(const Rendition& rendition, std::string& problems,
+                         std::string_view where) {
+  int foreground = 7;
+  int background = 0;
+  if (rendition.foreground) {
+    if (const auto number = cgaNumber(*rendition.foreground)) {
+      foreground = *number;
+    } else {
+      problems += std::string(where) + ": foreground " + hex(*rendition.foreground, 6) +
+                  " is no text-mode colour\n";
+    }
+  }
+  if (rendition.background) {
+    const auto number = cgaNumber(*rendition.background);
+    if (number && *number < 8) {
+      background = *number;
+    } else {
+      problems += std::string(where) + ": background " + hex(*rendition.background, 6) +
+                  " is no text-mode background\n";
+    }
+  }
+  return static_cast<std::uint8_t>(foreground | background << 4 | (rendition.blink ? 0x80 : 0));
+}
+
+// capture-pane -e: rows of UTF-8 text with SGR sequences, the rendition carried from row to row.
+void parseRows(std::string_view captured, PaneScreen& pane) {
+  Rendition rendition;
+  int row = 0;
+  while (!captured.empty() && row < pane.rows) {
+    ++row;
+    const auto end = std::min(captured.find('\n'), captured.size());
+    std::string_view line = captured.substr(0, end);
+    captured.remove_prefix(std::min(end + 1, captured.size()));
+    std::string plain;
+    int column = 0;
+    while (!line.empty()) {
+      if (line.starts_with("\x1b[")) {
+        const auto final = line.find_first_of(
+            "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", 2);
+        if (final == std::string_view::npos) break;
+        if (line[final] == 'm')
+          applyGraphicRendition(line.substr(2, final - 2), rendition, pane.problems);
+        line.remove_prefix(final + 1);
+        continue;
+      }
+      char32_t codePoint = 0;
+      const std::size_t length = screen::cp437::decodeUtf8(line, codePoint);
+      if (length == 0) {
+        pane.problems += "row " + std::to_string(row) + ": bytes that are not UTF-8\n";
+        break;
+      }
+      plain.append(line.substr(0, length));
+      line.remove_prefix(length);
+      ++column;
+      if (row > screen::kRows || column > screen::kColumns) continue;
+      const std::string where = "row " + std::to_string(row) + " column " + std::to_string(column);
+      std::uint8_t character = screen::cp437::fromCodePoint(codePoint);
+      if (character == 0 && codePoint != U' ') {
+        pane.problems += where + ": U+" + hex(codePoint, 4) + " is not in code page 437\n";
+      }
+      if (codePoint == U' ') character = ' ';
+      screen::Cell& cell = pane.image.at(row, column);
+      cell = {character, attributeOf(rendition, pane.problems, where)};
+      pane.defaultColours[static_cast<std::size_t>((row - 1) * screen::kColumns + column - 1)] =
+          !rendition.foreground && !rendition.background && !rendition.blink;
+    }
+    while (!plain.empty() && plain.back() == ' ')
+      plain.pop_back();
+    pane.text.push_back(plain);
+  }
+}
+
+}  // namespace
+
+bool PaneScreen::inDefaultColours(int row, int column) const {
+  return defaultColours[static_cast<std::size_t>((row - 1) * screen::kColumns + column - 1)];
+}
+
+bool PaneScreen::blank() const {
+  for (int row = 1; row <= screen::kRows; ++row) {
+    for (int column = 1; column <= screen::kColumns; ++column) {
+      if (image.at(row, column).character != ' ' || !inDefaultColours(row, column)) return false;
+    }
+  }
+  return problems.empty();
+}
+
+TmuxPane::TmuxPane(PaneOptions options) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tirmo-tmux-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  harness_ = pattern;
+  const std::string h = shellQuote(harness_.string());
+  // The program runs as the pane's foreground process; its pid is the inner shell's, which execs
+  // it. The shell's own messages (one for a program ended by a signal) go nowhere, so that the
+  // pane shows only what the program left; bash, because dash writes that one to the terminal
+  // whatever its streams are. The status file appears last, once the settings after
+  // the program are kept.
+  std::ofstream(harness_ / "run.sh")
+      << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
+      << "stty -g > " << h << "/before\n"
+      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec \"$2\"' tirmo "
+      << h << ' ' << shellQuote(TIRMO_BINARY) << " >&3 2>&4 3>&- 4>&- " << options.redirections
+      << '\n'
+      << "echo $? > " << h << "/status.new\n"
+      << "stty -g > " << h << "/after\n"
+      << "mv " << h << "/status.new " << h << "/status\n"
+      << "exec sleep 100000\n";
+  std::vector<std::string> arguments{"-f",          "/dev/null",
+                                     "new-session", "-d",
+                                     "-s",          std::string(kSession),
+                                     "-x",          std::to_string(options.columns),
+                                     "-y",          std::to_string(options.rows),
+                                     "-c",          options.workingDirectory.string()};
+  std::vector<std::string> environment{"TERM=tmux-256color", "COLORTERM=truecolor",
+                                       "LC_ALL=C.UTF-8"};
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+  for (const auto& variable : environment) {
+    arguments.push_back("-e");
+    arguments.push_back(variable);
+  }
+  arguments.push_back("exec bash " + shellQuote((harness_ / "run.sh").string()));
+  for (std::string_view option :
+       {"escape-time 0", "default-terminal tmux-256color", "window-size manual"}) {
+    const auto blank = option.find(' ');
+    arguments.insert(arguments.end(), {";", "set", "-g", std::string(option.substr(0, blank)),
+                                       std::string(option.substr(blank + 1))});
+  }
+  tmux(arguments);
+}
+
+TmuxPane::~TmuxPane() {
+  const std::string pid = readFile(harness_ / "pid");
+  if (!pid.empty() && !std::filesystem::exists(harness_ / "status")) {
+    ::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL);
+  }
+  try {
+    tmux({"kill-server"});
+  } catch (const std::exception&) {
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(harness_, ignored);
+}
+
+std::string TmuxPane::tmux(std::vector<std::string> arguments) const {
+  arguments.insert(arguments.begin(), {"tmux", "-S", (harness_ / "socket").string()});
+  auto [status, output] = run(arguments);
+  if (status != 0) {
+    std::string command;
+    for (const auto& argument : arguments)
+      command += argument + ' ';
+    throw std::runtime_error(command + "failed: " + output);
+  }
+  return output;
+}
+
+void TmuxPane::type(std::string_view text) {
+  tmux({"send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
+}
+
+void TmuxPane::press(std::string_view keyName) {
+  tmux({"send-keys", "-t", std::string(kSession), std::string(keyName)});
+}
+
+void TmuxPane::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", std::string(kSession), "-x", std::to_string(columns), "-y",
+        std::to_string(rows)});
+}
+
+std::optional<pid_t> TmuxPane::programId(std::chrono::milliseconds wait) const {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const std::string pid = readFile(harness_ / "pid");
+    if (!pid.empty()) return static_cast<pid_t>(std::stol(pid));
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+void TmuxPane::signal(int signal) {
+  const auto pid = programId(kTerminalWait);
+  if (!pid) throw std::runtime_error("the program never started");
+  ::kill(*pid, signal);
+}
+
+PaneScreen TmuxPane::capture() const {
+  // One tmux command line, so the cursor and the cells are read at the same moment.
+  const std::string output =
+      tmux({"display-message", "-p", "-t", std::string(kSession),
+            "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag}", ";",
+            "capture-pane", "-p", "-e", "-N", "-t", std::string(kSession)});
+  PaneScreen pane;
+  const auto firstLine = output.find('\n');
+  std::istringstream header(output.substr(0, firstLine));
+  int cursorFlag = 0;
+  header >> pane.columns >> pane.rows >> pane.cursorColumn >> pane.cursorRow >> cursorFlag;
+  ++pane.cursorColumn;
+  ++pane.cursorRow;
+  pane.cursorVisible = cursorFlag != 0;
+  pane.image.cursorRow = std::min(pane.cursorRow, screen::kRows);
+  pane.image.cursorColumn = std::min(pane.cursorColumn, screen::kColumns);
+  pane.image.cursorVisible = pane.cursorVisible;
+  pane.image.cells.fill(screen::Cell{' ', 0x07});
+  pane.defaultColours.assign(pane.image.cells.size(), true);
+  parseRows(std::string_view(output).substr(firstLine + 1), pane);
+  return pane;
+}
+
+PaneScreen TmuxPane::waitFor(const std::function<bool(const PaneScreen&)>& done,
+                             std::chrono::milliseconds wait) const {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    PaneScreen pane = capture();
+    if (done(pane) || std::chrono::steady_clock::now() > deadline) return pane;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+PaneScreen TmuxPane::waitForFirstPicture() const {
+  return waitFor([](const PaneScreen& pane) { return !pane.blank(); });
+}
+
+PaneScreen TmuxPane::waitUntilSettled(std::chrono::milliseconds wait) const {
+  std::optional<PaneScreen> last;
+  return waitFor(
+      [&](const PaneScreen& pane) {
+        const bool same = last && last->image == pane.image && last->text == pane.text &&
+                          last->defaultColours == pane.defaultColours;
+        last = pane;
+        return same;
+      },
+      wait);
+}
+
+std::optional<int> TmuxPane::waitForExit(std::chrono::milliseconds wait) const {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const std::string status = readFile(harness_ / "status");
+    if (!status.empty()) return std::stoi(status);
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+std::string TmuxPane::settingsBefore() const {
+  return trimmed(readFile(harness_ / "before"));
+}
+
+std::string TmuxPane::settingsAfter() const {
+  return trimmed(readFile(harness_ / "after"));
+}
+
+std::string differencesFromModel(const screen::ScreenImage& model, const PaneScreen& pane,
+                                 bool compareCursor) {
+  // The console's code 0 is shown as a blank, the one character that does not read back as itself.
+  screen::ScreenImage expected = model;
+  for (auto& cell : expected.cells) {
+    if (cell.character == 0) cell.character = ' ';
+  }
+  std::string differences = pane.problems;
+  differences += describeDifferences(expected, pane.image, compareCursor && model.cursorVisible);
+  if (compareCursor && !model.cursorVisible && pane.cursorVisible) {
+    differences += "cursor: shown, expected hidden\n";
+  }
+  return differences;
+}
+
+}  // namespace tirmo::testing

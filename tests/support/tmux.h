@@ -1,0 +1,98 @@
+// The program in a real terminal: a tmux server of the test's own (its own socket, so it never
+// meets a user's tmux) runs the built binary in a pane, types keys into it, and reads the pane
+// back with its colours as the console model's grid, so that what the user would see can be
+// compared with golden screens and with the model's own picture.
+//
+// The pane runs a small wrapper that keeps `stty -g` from before and after the program and its
+// exit status, so that a test can tell the terminal was given back as it was found.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/screen_image.h"
+
+namespace tirmo::testing {
+
+inline constexpr std::chrono::milliseconds kTerminalWait{10000};
+
+// A pane as read back.
+struct PaneScreen {
+  int columns = 0;
+  int rows = 0;
+  // The pane's top left 25 by 80 cells: characters as code page 437 bytes, colours as text-mode
+  // attributes. A cell in the terminal's default colours reads as 7 on 0 and is marked in
+  // defaultColours; the cursor is the terminal's, where it falls inside the grid.
+  screen::ScreenImage image;
+  std::vector<bool> defaultColours;
+  int cursorRow = 1;  // 1-based, in the whole pane
+  int cursorColumn = 1;
+  bool cursorVisible = false;
+  // Each row of the whole pane as plain UTF-8, blanks at its end dropped.
+  std::vector<std::string> text;
+  // What the grid cannot hold: colours outside the 16 of text mode, characters outside code page
+  // 437. Empty when the pane is a picture the console could have made.
+  std::string problems;
+
+  bool inDefaultColours(int row, int column) const;
+  // Every cell blank in the terminal's default colours.
+  bool blank() const;
+};
+
+struct PaneOptions {
+  std::filesystem::path workingDirectory;  // the program starts here
+  int columns = screen::kColumns;
+  int rows = screen::kRows;
+  std::vector<std::string> environment;  // more NAME=value for the program
+  std::string redirections;              // shell redirections of the program's streams
+};
+
+class TmuxPane {
+ public:
+  // Starts the server and the program in its pane.
+  explicit TmuxPane(PaneOptions options);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  void type(std::string_view text);      // literal characters, UTF-8
+  void press(std::string_view keyName);  // a key by tmux's name: Escape, Enter, F1, Left
+  void resize(int columns, int rows);
+  void signal(int signal);  // to the program, once it runs
+
+  PaneScreen capture() const;
+  // Keys typed before the program has the terminal would reach it through the line discipline
+  // (Enter as a line feed, echoed); tests type once the first picture is there.
+  PaneScreen waitForFirstPicture() const;
+  // Reads the pane until done holds or the wait is over; returns the last reading either way.
+  PaneScreen waitFor(const std::function<bool(const PaneScreen&)>& done,
+                     std::chrono::milliseconds wait = kTerminalWait) const;
+  // Reads the pane until two readings in a row are the same.
+  PaneScreen waitUntilSettled(std::chrono::milliseconds wait = kTerminalWait) const;
+
+  // The program's exit status as the shell gives it (128 + n after signal n), once it has ended
+  // and the settings after it are kept; nothing if it is still running when the wait is over.
+  std::optional<int> waitForExit(std::chrono::milliseconds wait = kTerminalWait) const;
+  std::string settingsBefore() const;
+  std::string settingsAfter() const;
+
+ private:
+  std::string tmux(std::vector<std::string> arguments) const;
+  std::optional<pid_t> programId(std::chrono::milliseconds wait) const;
+
+  std::filesystem::path harness_;
+};
+
+// The differences between the model's picture and the pane's, and the cursor's: where the model
+// shows it, else only that it is hidden. Empty when they match.
+std::string differencesFromModel(const screen::ScreenImage& model, const PaneScreen& pane,
+                                 bool compareCursor = true);
+
+}  // namespace tirmo::testing
