@@ -255,24 +255,41 @@ TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
   }
 }
 
-class NotATerminal : public ::testing::TestWithParam<const char*> {};
+struct NotATerminalCase {
+  const char* name;
+  const char* redirections;
+  const char* locale;
+  const char* message;
+};
+
+void PrintTo(const NotATerminalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class NotATerminal : public ::testing::TestWithParam<NotATerminalCase> {};
 
 TEST_P(NotATerminal, SaysSoAndFails) {
+  const NotATerminalCase& c = GetParam();
   PaneOptions options;
-  options.redirections = GetParam();
+  options.redirections = c.redirections;
+  options.environment.push_back(std::string("LC_ALL=") + c.locale);
   Started started(kNoFiles, options);
   TmuxPane& pane = *started.pane;
-  EXPECT_EQ(pane.waitForExit(), 2) << options.redirections;
-  const PaneScreen screen = pane.capture();
-  EXPECT_EQ(screen.text.at(0), "tirmo: vakiosyötteen ja -tulosteen on oltava pääte")
-      << options.redirections;
+  EXPECT_EQ(pane.waitForExit(), 2);
+  EXPECT_EQ(pane.capture().text.at(0), c.message);
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, NotATerminal, ::testing::Values("</dev/null", ">/dev/null"),
-                         [](const auto& test) {
-                           return std::string(test.index == 0 ? "InputFromNull" : "OutputToNull");
-                         });
+// Without UTF-8 the Finnish letters go as their base letters, as on the screen.
+INSTANTIATE_TEST_SUITE_P(
+    Streams, NotATerminal,
+    ::testing::Values(NotATerminalCase{"InputFromNull", "</dev/null", "C.UTF-8",
+                                       "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
+                      NotATerminalCase{"OutputToNull", ">/dev/null", "C.UTF-8",
+                                       "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
+                      NotATerminalCase{"InputFromNullWithoutUtf8", "</dev/null", "C",
+                                       "tirmo: vakiosyotteen ja -tulosteen on oltava paate"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tirmo::testing
