@@ -18,8 +18,8 @@ class Renderer {
   // The bytes that bring the terminal from what it shows to image: each run of changed cells
   // after a cursor move (CUP) to its start, colours (SGR) only where they change, then the cursor
   // at the image's cursor and shown or hidden as the image says. Nothing changed gives nothing.
-  // The first frame, and the first after invalidate(), writes every cell. Never a newline, and
-  // the bottom right cell is written like any other, so nothing scrolls.
+  // The first frame, and the first after invalidate(), writes every cell. It never writes a
+  // newline; with autowrap off, as the driver sets it, the bottom right cell scrolls nothing.
   std::string frame(const screen::ScreenImage& image);
 
   // The terminal's contents are unknown (resize, display reset): the next frame repaints all.
