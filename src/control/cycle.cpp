@@ -3,6 +3,10 @@
 #include "control/failure.h"
 #include "control/program.h"
 #include "control/recovery.h"
+#include "dialogue/choice_prompts.h"
+#include "dialogue/number_stepper.h"
+#include "dialogue/result_display.h"
+#include "screen/layout.h"
 
 namespace tirmo::control {
 
@@ -16,8 +20,29 @@ void runStages(Program& program) {
   values.entry.duration = 0;
   values.charge = {};
   values.entry.callCount = 0;
-  program.console.setColour(9, 1);
-  program.console.clearScreen();
+  screen::TextConsole& console = program.console;
+  shell::CommandInterpreter& shell = program.shell;
+  console.setColour(9, 1);
+  console.clearScreen();
+  screen::paintMainScreen(console, shell);
+  screen::clearInnerArea(console);
+  screen::paintCountBox(console, values);
+  dialogue::stepEntry(console, shell, values.entry.callCount, screen::kCountRow,
+                      screen::kCountColumn);
+  screen::paintCallTypeBox(console);
+  values.entry.callType = dialogue::askCallType(console, shell);
+  screen::paintDurationBox(console, values);
+  dialogue::stepEntry(console, shell, values.entry.duration, screen::kDurationRow,
+                      values.durationColumn);
+  if (values.entry.callType == charge::CallType::Local) {
+    screen::paintLocalResultBox(console);
+    dialogue::showLocalResult(console, shell, values);
+  } else {
+    screen::paintBandBox(console, values);
+    values.entry.band = dialogue::askBand(console, values.tariffs);
+    screen::paintLongDistanceResultBox(console);
+    dialogue::showLongDistanceResult(console, shell, values);
+  }
 }
 
 // One cycle. It returns when the next cycle is to begin: after Enter on a result screen or after
@@ -37,7 +62,8 @@ void restartCycle(Program& program) {
 void runProgram(screen::TextConsole& console, shell::CommandInterpreter& shell) {
   Program program{console, shell, {}, TrapState::Disarmed};
   try {
-    for (;;) restartCycle(program);
+    for (;;)
+      restartCycle(program);
   } catch (const ProgramEnd&) {
   }
   closeAllFiles(program);
