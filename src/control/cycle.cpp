@@ -1,5 +1,6 @@
 #include "control/cycle.h"
 
+#include "charge/charge.h"
 #include "control/failure.h"
 #include "control/program.h"
 #include "control/recovery.h"
@@ -35,12 +36,17 @@ void runStages(Program& program) {
   dialogue::stepEntry(console, shell, values.entry.duration, screen::kDurationRow,
                       values.durationColumn);
   if (values.entry.callType == charge::CallType::Local) {
+    values.charge.chargePennies = charge::computeLocalCharge(values.tariffs, values.entry);
+    charge::splitCharge(values.charge);
     screen::paintLocalResultBox(console);
     dialogue::showLocalResult(console, shell, values);
   } else {
     screen::paintBandBox(console, values);
     values.entry.band = dialogue::askBand(console, values.tariffs);
+    values.charge.chargePennies =
+        charge::computeLongDistanceCharge(values.tariffs, values.entry, values.entry.band);
     screen::paintLongDistanceResultBox(console);
+    charge::splitCharge(values.charge);
     dialogue::showLongDistanceResult(console, shell, values);
   }
 }
