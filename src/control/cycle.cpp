@@ -21,10 +21,10 @@ void runStages(Program& program) {
   values.entry.duration = 0;
   values.charge = {};
   values.entry.callCount = 0;
+  program.console.setColour(9, 1);
+  program.console.clearScreen();
   screen::TextConsole& console = program.console;
   shell::CommandInterpreter& shell = program.shell;
-  console.setColour(9, 1);
-  console.clearScreen();
   screen::paintMainScreen(console, shell);
   screen::clearInnerArea(console);
   screen::paintCountBox(console, values);

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
-#include <utility>
 
 #include "control/failure.h"
 #include "dialogue/dialogue_fixture.h"
@@ -57,18 +55,6 @@ TEST(CallTypePrompt, TakesPOrKInEitherCase) {
   }
 }
 
-// A terminal that lets a test write over the screen once, while the prompt waits for its first
-// key, so that what the prompt writes after that key can be told from what it wrote before.
-class DisturbedTerminal : public ScriptedTerminal {
- public:
-  std::function<void()> whileWaiting;
-
-  screen::Key readKey() override {
-    if (auto disturb = std::exchange(whileWaiting, nullptr)) disturb();
-    return ScriptedTerminal::readKey();
-  }
-};
-
 TEST(CallTypePrompt, AnyOtherKeyAsksTheQuestionAgain) {
   for (const char key : std::string("xQ0 \r\b\t") + '\0') {
     DisturbedTerminal terminal;
@@ -77,7 +63,8 @@ TEST(CallTypePrompt, AnyOtherKeyAsksTheQuestionAgain) {
     console.setColour(9, 1);
     console.clearScreen();
     screen::ScreenImage asked;
-    terminal.whileWaiting = [&] {
+    // Written over while the prompt waits for its first key; the key must write the prompt again.
+    terminal.disturbAt(0, [&] {
       asked = console.image();
       console.setColour(7);
       console.locate(9, 6);
@@ -85,7 +72,7 @@ TEST(CallTypePrompt, AnyOtherKeyAsksTheQuestionAgain) {
       console.locate(9, 44);
       console.printText("#############");
       console.newLine();
-    };
+    });
     terminal.type(std::string(1, key));
     EXPECT_THROW(dialogue::askCallType(console, shell), KeysExhausted) << int{key};
     EXPECT_TRUE(sameScreen(asked, console.image())) << int{key};

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
@@ -33,6 +35,26 @@ struct Dialogue {
       return false;
     }
   }
+};
+
+// A scripted terminal that runs an action once, just before the key with the given index (0 for
+// the first) is read: a test can write over the screen or change a file while a stage waits.
+class DisturbedTerminal : public ScriptedTerminal {
+ public:
+  void disturbAt(int keyIndex, std::function<void()> action) {
+    disturbAt_ = keyIndex;
+    action_ = std::move(action);
+  }
+
+  screen::Key readKey() override {
+    if (keysRead_++ == disturbAt_ && action_) std::exchange(action_, nullptr)();
+    return ScriptedTerminal::readKey();
+  }
+
+ private:
+  int keysRead_ = 0;
+  int disturbAt_ = -1;
+  std::function<void()> action_;
 };
 
 inline constexpr std::uint8_t kWhiteOnBlue = 0x1F;
