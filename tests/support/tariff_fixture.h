@@ -7,7 +7,7 @@
 
 namespace tirmo::testing {
 
-struct TariffFile {
+struct TariffFixture {
   std::string perCallCharge = "25";
   std::string perUnitCharge = "30";
   std::array<std::string, 4> bandLabel = {"Arkisin klo 8-17", "Arkisin klo 17-22",
