@@ -1,6 +1,6 @@
 // File 1: the tariff file, open for reading only. Its bytes are taken in order, with the short
-// lookahead the line rules need, from a read buffer far larger than the old 128-byte blocks; the
-// block size never showed in what was read, only in how fast.
+// lookahead the line rules need, from a 64 KiB read buffer: how much is read at a time shows
+// only in the speed, never in the lines.
 #pragma once
 
 #include <cstddef>

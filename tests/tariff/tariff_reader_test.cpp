@@ -186,8 +186,7 @@ TEST(ReadTariffs, FormsThatReadTheStandardTable) {
       {"lone CR", joined(lines, "\r")},
       {"CR LF LF LF", joined(lines, "\r\n\n\n")},
       {"no line end after the last value", crlf.substr(0, crlf.size() - 2)},
-      {"Ctrl-Z after the last value", crlf + "\x1A"
-                                             "99\r\n"},
+      {"Ctrl-Z after the last value", crlf + '\x1A' + "99\r\n"},
       {"lines after the last value", crlf + "99\r\n# vain\r\n"},
       {"decoy markers before every marker", joined(decoyed)},
   };
@@ -204,7 +203,6 @@ TEST(ReadTariffs, FailuresKeepTheFieldsStoredBeforeThem) {
   const auto with = [&](const std::string& from, const std::string& to) {
     return joined(replaced(lines, from, {to}));
   };
-  const std::string crlf = joined(lines);
   const std::string rates = fromUtf8("# Kaukopuhelu, 10 ensimmäistä");
   struct Case {
     std::string name;
@@ -303,9 +301,13 @@ TEST(ReadTariffs, IgnoredValueRoundsToNearestEven) {
 }
 
 TEST(ReadTariffs, TinyRateIsASubnormalFloat) {
-  const auto outcome = readFile(joined(standardLines()));
-  ASSERT_EQ(outcome.failure, std::nullopt);
-  EXPECT_EQ(std::fpclassify(standardTable().bandFirstRate[3]), FP_SUBNORMAL);
+  TempDir directory;
+  directory.write(kTariffName, joined(standardLines()));
+  TariffTable table;
+  std::optional<TariffFile> file1;
+  ASSERT_EQ(readInto(table, file1), std::nullopt);
+  EXPECT_EQ(std::fpclassify(table.bandFirstRate[3]), FP_SUBNORMAL);
+  EXPECT_EQ(table.bandFirstRate[3], nearestFloat(testing::scaledByPowerOfTen(1, -40)));
 }
 
 // Which entry of the directory is read, by its perCallCharge; or how opening fails.
