@@ -41,7 +41,8 @@ void restartCycle(Program& program) {
 void runProgram(screen::TextConsole& console, shell::CommandInterpreter& shell) {
   Program program{console, shell, {}, TrapState::Disarmed, std::nullopt};
   try {
-    for (;;) restartCycle(program);
+    for (;;)
+      restartCycle(program);
   } catch (const ProgramEnd&) {
   }
   closeAllFiles(program);

@@ -23,7 +23,9 @@ struct RunTimeFailure {
   FailureNumber number;
 };
 
-[[noreturn]] inline void fail(FailureNumber number) { throw RunTimeFailure{number}; }
+[[noreturn]] inline void fail(FailureNumber number) {
+  throw RunTimeFailure{number};
+}
 
 // Thrown by every way of ending the program (Esc, with or without "mode 80" run first).
 struct ProgramEnd {};

@@ -106,7 +106,8 @@ void CommandInterpreter::runBatchFile(std::string_view name) {
   const std::string path = fileName(name);
   const auto found = path.find('/') == std::string::npos ? findEntry(".", path)
                                                           : std::optional<std::filesystem::path>(path);
-  if (!found) return;
+  std::error_code error;
+  if (!found || !std::filesystem::is_regular_file(*found, error)) return;
   std::ifstream file(*found, std::ios::binary);
   const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::string_view rest = content;

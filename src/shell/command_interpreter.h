@@ -13,10 +13,12 @@ namespace tirmo::shell {
 class CommandInterpreter {
  public:
   explicit CommandInterpreter(screen::Terminal& terminal) : terminal_(terminal) {}
+  virtual ~CommandInterpreter() = default;
 
   // Runs one command line (code page 437) as if typed at the prompt, and returns when it is done.
-  // Nothing is reported back: a command that cannot do its work changes nothing.
-  void runCommand(std::string_view commandLine);
+  // Nothing is reported back: a command that cannot do its work changes nothing. Virtual so that
+  // a test can see the command lines and the files they name as they are run.
+  virtual void runCommand(std::string_view commandLine);
 
  private:
   void runLine(std::string_view line, bool inBatch);

@@ -77,10 +77,12 @@ screen::ScreenImage parseScreen(std::string_view text) {
       while (fields >> run) {
         const auto colon = run.find(':');
         const int start = std::stoi(run.substr(0, colon));
-        for (; column < start; ++column) image.at(row, column).attribute = static_cast<std::uint8_t>(attribute);
+        for (; column < start; ++column)
+          image.at(row, column).attribute = static_cast<std::uint8_t>(attribute);
         attribute = static_cast<unsigned>(std::stoul(run.substr(colon + 1), nullptr, 16));
       }
-      for (; column <= kColumns; ++column) image.at(row, column).attribute = static_cast<std::uint8_t>(attribute);
+      for (; column <= kColumns; ++column)
+        image.at(row, column).attribute = static_cast<std::uint8_t>(attribute);
     } else if (line.size() > 4 && line[2] == ' ' && line[3] == '|') {
       const int row = std::stoi(line.substr(0, 2));
       std::string bytes = screen::cp437::fromUtf8(std::string_view(line).substr(4));
@@ -89,7 +91,8 @@ screen::ScreenImage parseScreen(std::string_view text) {
         throw std::runtime_error("golden screen row " + std::to_string(row) + " is not 80 columns");
       }
       for (int column = 1; column <= kColumns; ++column) {
-        image.at(row, column).character = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(column - 1)]);
+        image.at(row, column).character =
+            static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(column - 1)]);
       }
     }
   }
@@ -119,9 +122,9 @@ std::string describeDifferences(const screen::ScreenImage& expected,
   }
   if (shown > 20) out << "... " << shown - 20 << " more cells differ\n";
   out << rows;
-  if (compareCursor && (expected.cursorRow != actual.cursorRow ||
-                        expected.cursorColumn != actual.cursorColumn ||
-                        expected.cursorVisible != actual.cursorVisible)) {
+  if (compareCursor &&
+      (expected.cursorRow != actual.cursorRow || expected.cursorColumn != actual.cursorColumn ||
+       expected.cursorVisible != actual.cursorVisible)) {
     out << "cursor: expected " << expected.cursorRow << ',' << expected.cursorColumn
         << (expected.cursorVisible ? " shown" : " hidden") << ", got " << actual.cursorRow << ','
         << actual.cursorColumn << (actual.cursorVisible ? " shown" : " hidden") << '\n';
@@ -147,10 +150,9 @@ screen::ScreenImage loadGolden(std::string_view name) {
   }
   std::ifstream file(goldenPath(name), std::ios::binary);
   if (!file) {
-    return ::testing::AssertionFailure()
-           << "no golden screen " << goldenPath(name)
-           << " (TIRMO_UPDATE_GOLDEN=1 writes it); the screen is:\n"
-           << formatScreen(image);
+    return ::testing::AssertionFailure() << "no golden screen " << goldenPath(name)
+                                         << " (TIRMO_UPDATE_GOLDEN=1 writes it); the screen is:\n"
+                                         << formatScreen(image);
   }
   const auto expected = parseScreen(std::string{std::istreambuf_iterator<char>(file), {}});
   const std::string differences = describeDifferences(expected, image);

@@ -3,7 +3,8 @@
 namespace tirmo::testing {
 
 void ScriptedTerminal::type(std::string_view keys) {
-  for (char c : keys) keys_.push_back({static_cast<std::uint8_t>(c), false});
+  for (char c : keys)
+    keys_.push_back({static_cast<std::uint8_t>(c), false});
 }
 
 void ScriptedTerminal::present(const screen::ScreenImage& image) {

@@ -1,0 +1,92 @@
+#include "terminal/colours.h"
+
+#include <array>
+
+namespace tirmo::terminal {
+namespace {
+
+struct DosColour {
+  int ansi;  // the ECMA-48 colour 0..7; the text-mode and ECMA-48 orders swap red and blue
+  int red, green, blue;  // the colour as the CGA showed it
+};
+
+// Numbers 8..15 are the bright forms of 0..7.
+constexpr std::array<DosColour, 16> kDosColours{{
+    {0, 0x00, 0x00, 0x00},  // black
+    {4, 0x00, 0x00, 0xAA},  // blue
+    {2, 0x00, 0xAA, 0x00},  // green
+    {6, 0x00, 0xAA, 0xAA},  // cyan
+    {1, 0xAA, 0x00, 0x00},  // red
+    {5, 0xAA, 0x00, 0xAA},  // magenta
+    {3, 0xAA, 0x55, 0x00},  // brown
+    {7, 0xAA, 0xAA, 0xAA},  // light grey
+    {0, 0x55, 0x55, 0x55},  // dark grey
+    {4, 0x55, 0x55, 0xFF},  // light blue
+    {2, 0x55, 0xFF, 0x55},  // light green
+    {6, 0x55, 0xFF, 0xFF},  // light cyan
+    {1, 0xFF, 0x55, 0x55},  // light red
+    {5, 0xFF, 0x55, 0xFF},  // light magenta
+    {3, 0xFF, 0xFF, 0x55},  // yellow
+    {7, 0xFF, 0xFF, 0xFF},  // white
+}};
+
+// An entry 16..255 of the 256-colour palette: the 6x6x6 cube, then the grey ramp.
+constexpr std::array<int, 3> paletteColour(int index) {
+  if (index >= 232) {
+    int grey = 8 + 10 * (index - 232);
+    return {grey, grey, grey};
+  }
+  auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
+  int cube = index - 16;
+  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+}
+
+// The entries 0..15 are left out: themes recolour them, and the point is the CGA's look.
+constexpr int nearestPaletteEntry(const DosColour& colour) {
+  int best = 16;
+  int bestDistance = -1;
+  for (int index = 16; index < 256; ++index) {
+    auto [r, g, b] = paletteColour(index);
+    int distance = (r - colour.red) * (r - colour.red) + (g - colour.green) * (g - colour.green) +
+                   (b - colour.blue) * (b - colour.blue);
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+constexpr auto kPaletteEntries = [] {
+  std::array<int, 16> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    entries[i] = nearestPaletteEntry(kDosColours[i]);
+  return entries;
+}();
+
+std::string colourParameters(int number, bool foreground, ColourDepth depth) {
+  const DosColour& colour = kDosColours[static_cast<std::size_t>(number)];
+  std::string base = foreground ? "38" : "48";
+  switch (depth) {
+    case ColourDepth::TrueColour:
+      return base + ";2;" + std::to_string(colour.red) + ";" + std::to_string(colour.green) + ";" +
+             std::to_string(colour.blue);
+    case ColourDepth::Palette256:
+      return base + ";5;" + std::to_string(kPaletteEntries[static_cast<std::size_t>(number)]);
+    case ColourDepth::Basic:
+      break;
+  }
+  int first = !foreground ? 40 : number >= 8 ? 90 : 30;
+  return std::to_string(first + colour.ansi);
+}
+
+}  // namespace
+
+std::string selectGraphicRendition(std::uint8_t attribute, ColourDepth depth) {
+  std::string sequence = "\x1b[0;" + colourParameters(attribute & 0x0F, true, depth) + ";" +
+                         colourParameters((attribute >> 4) & 0x07, false, depth);
+  if ((attribute & 0x80) != 0) sequence += ";5";
+  return sequence + "m";
+}
+
+}  // namespace tirmo::terminal

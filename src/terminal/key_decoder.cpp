@@ -1,0 +1,153 @@
+#include "terminal/key_decoder.h"
+
+#include "screen/cp437.h"
+
+namespace tirmo::terminal {
+namespace {
+
+constexpr char kEscape = '\x1b';
+
+// A control sequence longer than this is not a key report; it is cut there, so that a terminal
+// that never ends one cannot make the decoder hold bytes without bound.
+constexpr std::size_t kLongestSequence = 64;
+
+// One key's worth of bytes at the start of the pending ones. A length of 0 means the bytes so far
+// begin a key that needs more of them.
+struct Unit {
+  std::size_t length = 0;
+  screen::Key key;
+};
+
+constexpr Unit kNeedMore{};
+
+std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
+  return static_cast<std::uint8_t>(bytes[index]);
+}
+
+bool isFinalByte(std::uint8_t byte) {
+  return byte >= 0x40 && byte <= 0x7E;
+}
+
+// A UTF-8 character, checked strictly (no overlong forms, surrogates or values above U+10FFFF),
+// because unlike the source literals the terminal's bytes are not ours. A broken sequence gives
+// one key 0 for its longest valid beginning, or for a single stray byte: the count of
+// replacement characters the Unicode standard recommends.
+Unit utf8Character(std::string_view bytes, bool complete) {
+  std::uint8_t lead = byteAt(bytes, 0);
+  std::size_t length = 0;
+  char32_t value = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {1, {}};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return complete ? Unit{i, {}} : kNeedMore;
+    std::uint8_t next = byteAt(bytes, i);
+    if (next < low || next > high) return {i, {}};
+    value = (value << 6) | (next & 0x3Fu);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {length, {screen::cp437::fromCodePoint(value), false}};
+}
+
+// The parameter and intermediate bytes (0x20..0x3F) of a sequence from index `from` on, then its
+// final byte. Any other byte breaks the sequence off before it, and is a key of its own.
+Unit controlSequence(std::string_view bytes, std::size_t from, bool complete,
+                     std::string_view leftArrow) {
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    std::uint8_t byte = byteAt(bytes, i);
+    if (isFinalByte(byte)) return {i + 1, {0, bytes.substr(0, i + 1) == leftArrow}};
+    if (byte < 0x20 || byte > 0x3F || i - from == kLongestSequence) return {i, {}};
+  }
+  return complete ? Unit{bytes.size(), {}} : kNeedMore;
+}
+
+// Everything that starts with Esc. Only the plain Left arrow, in either cursor key mode, is told
+// apart; with a modifier it is a key 0 like the other cursor keys.
+Unit escapeUnit(std::string_view bytes, bool complete) {
+  if (bytes.size() == 1) return complete ? Unit{1, {27, false}} : kNeedMore;
+  switch (bytes[1]) {
+    case '[':
+      // The Linux console's F1..F5 are ESC [ [ A..E, one byte longer than any other CSI.
+      if (bytes.size() > 2 && bytes[2] == '[') {
+        if (bytes.size() == 3) return complete ? Unit{3, {}} : kNeedMore;
+        return {isFinalByte(byteAt(bytes, 3)) ? 4u : 3u, {}};
+      }
+      return controlSequence(bytes, 2, complete, "\x1b[D");
+    case 'O':
+      return controlSequence(bytes, 2, complete, "\x1bOD");
+    case kEscape: {
+      // Some terminals send Alt with a cursor or function key as Esc before its sequence;
+      // otherwise the first of two Escs is the Esc key.
+      if (bytes.size() == 2) return complete ? Unit{1, {27, false}} : kNeedMore;
+      if (bytes[2] != '[' && bytes[2] != 'O') return {1, {27, false}};
+      Unit sequence = escapeUnit(bytes.substr(1), complete);
+      return sequence.length == 0 ? kNeedMore : Unit{sequence.length + 1, {}};
+    }
+    default: {
+      // Alt with a key: Esc and the key's character, which may take several bytes.
+      if (byteAt(bytes, 1) < 0x80) return {2, {}};
+      Unit character = utf8Character(bytes.substr(1), complete);
+      return character.length == 0 ? kNeedMore : Unit{character.length + 1, {}};
+    }
+  }
+}
+
+Unit nextUnit(std::string_view bytes, bool complete) {
+  std::uint8_t byte = byteAt(bytes, 0);
+  if (byte == kEscape) return escapeUnit(bytes, complete);
+  if (byte >= 0x80) return utf8Character(bytes, complete);
+  // Backspace comes as DEL from most terminals and as Ctrl+H from some; both are Backspace (8).
+  return {1, {byte == 127 ? std::uint8_t{8} : byte, false}};
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes) {
+  pending_ += bytes;
+  decode(false);
+}
+
+std::optional<screen::Key> KeyDecoder::next() {
+  if (keys_.empty()) return std::nullopt;
+  screen::Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool KeyDecoder::holdsLoneEscape() const {
+  return !pending_.empty() && pending_[0] == kEscape;
+}
+
+void KeyDecoder::escapeTimedOut() {
+  if (holdsLoneEscape()) decode(true);
+}
+
+// `complete`: no more bytes are coming for what is pending, so each unfinished key ends there.
+void KeyDecoder::decode(bool complete) {
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    Unit unit = nextUnit(rest, complete);
+    if (unit.length == 0) break;
+    keys_.push_back(unit.key);
+    rest.remove_prefix(unit.length);
+  }
+  pending_.erase(0, pending_.size() - rest.size());
+}
+
+}  // namespace tirmo::terminal

@@ -1,0 +1,22 @@
+// What the terminal can show, as its environment tells: whether it takes UTF-8, and how many
+// colours. The renderer shapes every byte it writes by these.
+#pragma once
+
+namespace tirmo::terminal {
+
+enum class ColourDepth { Basic, Palette256, TrueColour };
+
+struct TerminalTraits {
+  bool utf8 = true;
+  ColourDepth colours = ColourDepth::Basic;
+};
+
+// From the environment's values, nullptr when unset. The locale comes from the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty, as the C library would pick it; it is UTF-8 when
+// its codeset is (UTF-8, utf8, in any case), and nothing set means the C locale, which is not.
+// COLORTERM truecolor or 24bit gives TrueColour; otherwise a TERM containing "256color" gives
+// Palette256; otherwise Basic.
+TerminalTraits detectTraits(const char* lcAll, const char* lcCtype, const char* lang,
+                            const char* colorterm, const char* term);
+
+}  // namespace tirmo::terminal

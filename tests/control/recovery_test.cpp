@@ -1,0 +1,165 @@
+// The recovery on its own: what it shows, the batch file it writes and runs, the directory it
+// makes current, and how it ends when it cannot do its work.
+#include "control/recovery.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "control/failure.h"
+#include "support/golden.h"
+#include "support/recording_interpreter.h"
+#include "support/scripted_terminal.h"
+#include "support/temp_dir.h"
+
+namespace tirmo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Recovery {
+  TempDir directory;
+  ScriptedTerminal terminal;
+  screen::TextConsole console{terminal};
+  RecordingInterpreter shell{terminal};
+  control::Program program{console, shell, {}, control::TrapState::Armed};
+
+  // Runs the recovery on the keys; false when it was still waiting for a key.
+  bool run(std::string_view keys) {
+    terminal.type(keys);
+    try {
+      control::recoverMissingFiles(program);
+      return true;
+    } catch (const KeysExhausted&) {
+      return false;
+    }
+  }
+};
+
+TEST(Recovery, ExplainsInGreyOnBlackAndWaitsForAKey) {
+  Recovery recovery;
+  EXPECT_FALSE(recovery.run(""));
+  EXPECT_TRUE(matchesGolden(recovery.terminal.screen(), "recovery_question"));
+}
+
+TEST(Recovery, AsksForTheDirectoryAtRowSixWithTheCursorShown) {
+  Recovery recovery;
+  EXPECT_FALSE(recovery.run("xhome/anna"));
+  EXPECT_TRUE(matchesGolden(recovery.terminal.screen(), "recovery_typing"));
+}
+
+TEST(Recovery, EscLeavesThroughModeEighty) {
+  Recovery recovery;
+  EXPECT_THROW(recovery.run("\x1b"), control::ProgramEnd);
+  EXPECT_EQ(recovery.terminal.resets(), 1);
+  EXPECT_EQ(recovery.shell.lines, std::vector<std::string>{"mode 80"});
+}
+
+TEST(Recovery, WritesTheBatchFileByteForByte) {
+  const std::string longField(255, 'd');
+  const struct {
+    std::string typed;
+    std::string bytes;
+  } cases[] = {
+      {"", "@echo off\r\ncd\\"},
+      {"home/anna/tirmo", "@echo off\r\ncd\\home/anna/tirmo"},
+      {"  puhelin\\laskut, vanhat", "@echo off\r\ncd\\puhelin\\laskut"},
+      {longField + "ignored", "@echo off\r\ncd\\" + longField},
+  };
+  for (const auto& c : cases) {
+    Recovery recovery;
+    ASSERT_TRUE(recovery.run("x" + c.typed + "\r")) << c.typed;
+    ASSERT_EQ(recovery.shell.batchFiles.size(), 1u) << c.typed;
+    EXPECT_EQ(recovery.shell.batchFiles[0], c.bytes) << c.typed;
+    EXPECT_EQ(recovery.program.trap, control::TrapState::Armed);
+  }
+}
+
+TEST(Recovery, TheBatchFileLivesInAPrivateDirectoryThatIsGoneAfterwards) {
+  Recovery recovery;
+  ASSERT_TRUE(recovery.run("x\r"));
+  ASSERT_EQ(recovery.shell.batchPaths.size(), 1u);
+  const fs::path batch = recovery.shell.batchPaths[0];
+  EXPECT_EQ(batch.filename(), "TIRMOCFG.BAT");
+  EXPECT_FALSE(fs::exists(batch.parent_path())) << batch;
+}
+
+TEST(Recovery, ThePrivateDirectoryIsOwnerOnly) {
+  Recovery recovery;
+  fs::perms seen{};
+  recovery.shell.beforeBatch = [&](const std::string& path) {
+    seen = fs::status(fs::path(path).parent_path()).permissions();
+  };
+  ASSERT_TRUE(recovery.run("x\r"));
+  EXPECT_EQ(seen, fs::perms::owner_all);
+}
+
+// The prompt stands for the root of the file system; the first field of the line is the path.
+TEST(Recovery, MakesTheNamedDirectoryCurrent) {
+  Recovery recovery;
+  const fs::path base = recovery.directory.path();
+  const std::string below = base.relative_path().string();
+  fs::create_directories(base / "Tariffit");
+  fs::create_directories(base / "a,b");
+  const struct {
+    std::string typed;
+    fs::path expected;
+  } cases[] = {
+      {below + "/Tariffit", base / "Tariffit"},
+      {"   " + below + "/Tariffit", base / "Tariffit"},
+      {below + "/Tariffit,muuta", base / "Tariffit"},
+      {"\"" + below + "/a,b\"", base / "a,b"},
+      {below + "/TARIFFIT", base / "Tariffit"},
+      {"", "/"},
+      {below + "/puuttuu", base},
+  };
+  for (const auto& c : cases) {
+    fs::current_path(base);
+    ASSERT_TRUE(recovery.run("x" + c.typed + "\r")) << c.typed;
+    EXPECT_EQ(fs::current_path(), c.expected) << c.typed;
+  }
+}
+
+TEST(Recovery, TypedTextIsOnlyEverAPath) {
+  Recovery recovery;
+  const fs::path base = recovery.directory.path();
+  for (std::string typed : {"x;touch made", "x|touch made", "x>made", "x&touch made",
+                            "x\"`touch made`\"", "x$(touch made)", "x../../made"}) {
+    fs::current_path(base);
+    ASSERT_TRUE(recovery.run(typed + "\r")) << typed;
+    EXPECT_EQ(fs::current_path(), base) << typed;
+    EXPECT_TRUE(fs::is_empty(base)) << typed;
+  }
+}
+
+TEST(Recovery, ABatchDirectoryThatCannotBeMadeEndsWithAReport) {
+  Recovery recovery;
+  ::setenv("TMPDIR", (recovery.directory.path() / "puuttuu").c_str(), 1);
+  try {
+    recovery.run("x\r");
+    ADD_FAILURE() << "the recovery went on";
+  } catch (const control::FatalFailure& failure) {
+    EXPECT_NE(failure.report.find("tirmo: "), std::string::npos) << failure.report;
+    EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
+  }
+  ::unsetenv("TMPDIR");
+  EXPECT_TRUE(recovery.shell.batchFiles.empty());
+}
+
+TEST(Recovery, ABatchFileThatCannotBeDeletedEndsWithAReportAndLeavesNothing) {
+  Recovery recovery;
+  recovery.shell.beforeBatch = [](const std::string& path) {
+    fs::remove(path);
+    fs::create_directory(path);
+    std::ofstream(fs::path(path) / "pidä");
+  };
+  EXPECT_THROW(recovery.run("x\r"), control::FatalFailure);
+  ASSERT_EQ(recovery.shell.batchPaths.size(), 1u);
+  EXPECT_FALSE(fs::exists(fs::path(recovery.shell.batchPaths[0]).parent_path()));
+}
+
+}  // namespace
+}  // namespace tirmo::testing
