@@ -39,7 +39,7 @@ void restartCycle(Program& program) {
 }  // namespace
 
 void runProgram(screen::TextConsole& console, shell::CommandInterpreter& shell) {
-  Program program{console, shell, {}, TrapState::Disarmed, std::nullopt};
+  Program program{console, shell, {}, TrapState::Disarmed};
   try {
     for (;;)
       restartCycle(program);

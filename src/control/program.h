@@ -19,7 +19,8 @@ struct Program {
   shell::CommandInterpreter& shell;
   ProgramValues values;
   TrapState trap = TrapState::Disarmed;
-  std::optional<tariff::TariffFile> file1;  // the tariff file, open from its read to the next cycle
+  // The tariff file, open from its read until the next cycle closes it.
+  std::optional<tariff::TariffFile> file1 = std::nullopt;
 };
 
 // Closes file 1 if it is open: at the start of every cycle, in the recovery and at the end.
