@@ -8,10 +8,13 @@
 #include "dialogue/number_stepper.h"
 #include "dialogue/result_display.h"
 #include "screen/layout.h"
+#include "tariff/tariff_reader.h"
 
 namespace tirmo::control {
 
-void closeAllFiles(Program&) {}
+void closeAllFiles(Program& program) {
+  program.file1.reset();
+}
 
 namespace {
 
@@ -23,6 +26,7 @@ void runStages(Program& program) {
   values.entry.callCount = 0;
   program.console.setColour(9, 1);
   program.console.clearScreen();
+  tariff::readTariffs(values.tariffs, program.file1);
   screen::TextConsole& console = program.console;
   shell::CommandInterpreter& shell = program.shell;
   screen::paintMainScreen(console, shell);
