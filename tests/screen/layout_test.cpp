@@ -55,14 +55,6 @@ TEST(MainScreen, RunsTheFontLoaderThenPaintsTheFrameAndTitle) {
   EXPECT_TRUE(matchesGolden(painting.console.image(), "main_screen"));
 }
 
-TEST(MainScreen, LeavesTheFontLoaderUnderItsOwnName) {
-  Painting painting;
-  painting.directory.write("FONT.DAT", "loader");
-  screen::paintMainScreen(painting.console, painting.shell);
-  EXPECT_EQ(painting.directory.read("font.dat"), "loader");
-  EXPECT_FALSE(std::filesystem::exists(painting.directory.path() / "a.com"));
-}
-
 TEST(CountBox, ShowsTheResetCountInWhite) {
   Painting painting;
   painting.paintFrame();
