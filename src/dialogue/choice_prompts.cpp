@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "control/failure.h"
+#include "dialogue/keys.h"
 #include "screen/layout.h"
 
 namespace tirmo::dialogue {
 namespace {
-
-constexpr std::uint8_t kEsc = 27;
 
 struct Answer {
   std::uint8_t key;

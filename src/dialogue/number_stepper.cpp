@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "dialogue/keys.h"
 #include "screen/layout.h"
 
 namespace tirmo::dialogue {
@@ -10,8 +11,6 @@ namespace {
 
 constexpr std::int32_t kLowest = 1;
 constexpr std::int32_t kHighest = 99999;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 
 struct Step {
   std::uint8_t key;

@@ -3,13 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/keys.h"
 #include "screen/cp437.h"
 
 namespace tirmo::dialogue {
 namespace {
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 
 // The blanks are part of the words: the singular ones and "markkaa " end in one, "penniä" does
 // not, and the numbers bring their own on both sides.
