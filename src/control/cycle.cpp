@@ -1,12 +1,20 @@
 #include "control/cycle.h"
 
+#include "charge/charge.h"
 #include "control/failure.h"
 #include "control/program.h"
 #include "control/recovery.h"
+#include "dialogue/choice_prompts.h"
+#include "dialogue/number_stepper.h"
+#include "dialogue/result_display.h"
+#include "screen/layout.h"
+#include "tariff/tariff_reader.h"
 
 namespace tirmo::control {
 
-void closeAllFiles(Program&) {}
+void closeAllFiles(Program& program) {
+  program.file1.reset();
+}
 
 namespace {
 
@@ -18,6 +26,33 @@ void runStages(Program& program) {
   values.entry.callCount = 0;
   program.console.setColour(9, 1);
   program.console.clearScreen();
+  tariff::readTariffs(values.tariffs, program.file1);
+  screen::TextConsole& console = program.console;
+  shell::CommandInterpreter& shell = program.shell;
+  screen::paintMainScreen(console, shell);
+  screen::clearInnerArea(console);
+  screen::paintCountBox(console, values);
+  dialogue::stepEntry(console, shell, values.entry.callCount, screen::kCountRow,
+                      screen::kCountColumn);
+  screen::paintCallTypeBox(console);
+  values.entry.callType = dialogue::askCallType(console, shell);
+  screen::paintDurationBox(console, values);
+  dialogue::stepEntry(console, shell, values.entry.duration, screen::kDurationRow,
+                      values.durationColumn);
+  if (values.entry.callType == charge::CallType::Local) {
+    values.charge.chargePennies = charge::computeLocalCharge(values.tariffs, values.entry);
+    charge::splitCharge(values.charge);
+    screen::paintLocalResultBox(console);
+    dialogue::showLocalResult(console, shell, values);
+  } else {
+    screen::paintBandBox(console, values);
+    values.entry.band = dialogue::askBand(console, values.tariffs);
+    values.charge.chargePennies =
+        charge::computeLongDistanceCharge(values.tariffs, values.entry, values.entry.band);
+    screen::paintLongDistanceResultBox(console);
+    charge::splitCharge(values.charge);
+    dialogue::showLongDistanceResult(console, shell, values);
+  }
 }
 
 // One cycle. It returns when the next cycle is to begin: after Enter on a result screen or after

@@ -27,7 +27,9 @@ static_assert(kChart.size() == 256, "code page 437 has 256 codes");
 
 }  // namespace
 
-char32_t toCodePoint(std::uint8_t byte) { return kChart[byte]; }
+char32_t toCodePoint(std::uint8_t byte) {
+  return kChart[byte];
+}
 
 std::uint8_t fromCodePoint(char32_t codePoint) {
   if (codePoint < 128) return static_cast<std::uint8_t>(codePoint);
@@ -58,7 +60,8 @@ void appendUtf8(std::string& out, char32_t c) {
 
 std::string toUtf8(std::string_view bytes) {
   std::string out;
-  for (char byte : bytes) appendUtf8(out, toCodePoint(static_cast<std::uint8_t>(byte)));
+  for (char byte : bytes)
+    appendUtf8(out, toCodePoint(static_cast<std::uint8_t>(byte)));
   return out;
 }
 

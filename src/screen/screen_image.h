@@ -19,7 +19,7 @@ struct Cell {
 
 struct ScreenImage {
   std::array<Cell, kRows * kColumns> cells{};
-  int cursorRow = 1;  // 1..25
+  int cursorRow = 1;     // 1..25
   int cursorColumn = 1;  // 1..80
   bool cursorVisible = false;
 

@@ -45,11 +45,17 @@ void TextConsole::locate(int row, int column) {
   wrapPending_ = false;
 }
 
-void TextConsole::printText(std::string_view text) { fitThenWrite(text); }
+void TextConsole::printText(std::string_view text) {
+  fitThenWrite(text);
+}
 
-void TextConsole::printNumber(std::int32_t value) { fitThenWrite(formatNumber(value)); }
+void TextConsole::printNumber(std::int32_t value) {
+  fitThenWrite(formatNumber(value));
+}
 
-void TextConsole::newLine() { write("\r"); }
+void TextConsole::newLine() {
+  write("\r");
+}
 
 std::uint8_t TextConsole::readKey() {
   present();
@@ -71,7 +77,8 @@ std::string TextConsole::readField(std::string_view prompt) {
     if (key.character == '\b' || key.leftArrow) {
       if (!line.empty()) eraseLast();
     } else if (key.character == 27) {
-      while (!line.empty()) eraseLast();
+      while (!line.empty())
+        eraseLast();
     } else if (line.size() < kFieldLimit) {
       line.push_back(static_cast<char>(key.character));
       write(std::string_view(&line.back(), 1));
@@ -99,7 +106,8 @@ void TextConsole::fitThenWrite(std::string_view text) {
 }
 
 void TextConsole::write(std::string_view characters) {
-  for (char c : characters) writeCharacter(static_cast<std::uint8_t>(c));
+  for (char c : characters)
+    writeCharacter(static_cast<std::uint8_t>(c));
 }
 
 // A wrap left pending by the last character of a write is carried out at the start of the next
@@ -120,7 +128,8 @@ void TextConsole::writeCharacter(std::uint8_t character) {
       break;
     case 9: {
       const int nextStop = ((column - 1) / 8 + 1) * 8 + 1;
-      for (int count = nextStop - column; count > 0; --count) putOrdinary(kBlank);
+      for (int count = nextStop - column; count > 0; --count)
+        putOrdinary(kBlank);
       break;
     }
     case 10:
@@ -135,12 +144,16 @@ void TextConsole::writeCharacter(std::uint8_t character) {
       clearScreen();
       break;
     case 28:
-      if (column < kColumns) ++column;
-      else if (row < kLastScrollingRow) column = 1, ++row;
+      if (column < kColumns)
+        ++column;
+      else if (row < kLastScrollingRow)
+        column = 1, ++row;
       break;
     case 29:
-      if (column > 1) --column;
-      else if (row > 1) column = kColumns, --row;
+      if (column > 1)
+        --column;
+      else if (row > 1)
+        column = kColumns, --row;
       break;
     case 30:
       if (row > 1) --row;

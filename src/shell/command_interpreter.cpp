@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -49,19 +48,8 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
          sameNameIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
-std::string fileName(std::string_view cp437Name) { return screen::cp437::toUtf8FileName(cp437Name); }
-
-// "ren old new": never replaces an existing file, whatever the case of its name.
-void rename(std::string_view arguments) {
-  const std::string from = fileName(takeWord(arguments));
-  const std::string to = fileName(takeWord(arguments));
-  if (from.empty() || to.empty() || !trimStart(arguments).empty()) return;
-  if (to.find('/') != std::string::npos || findEntry(".", to)) return;
-  const auto source = findEntry(".", from);
-  if (!source) return;
-  if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-  // File systems without an atomic no-replace rename: link fails when the target exists.
-  if (errno == EINVAL && ::link(source->c_str(), to.c_str()) == 0) ::unlink(source->c_str());
+std::string fileName(std::string_view cp437Name) {
+  return screen::cp437::toUtf8FileName(cp437Name);
 }
 
 // "cd path": everything after the command is the path. A "\" at its start is the root of the file
@@ -78,7 +66,9 @@ void changeDirectory(std::string_view path) {
 
 }  // namespace
 
-void CommandInterpreter::runCommand(std::string_view commandLine) { runLine(commandLine, false); }
+void CommandInterpreter::runCommand(std::string_view commandLine) {
+  runLine(commandLine, false);
+}
 
 void CommandInterpreter::runLine(std::string_view line, bool inBatch) {
   line = trimStart(line);
@@ -102,10 +92,32 @@ void CommandInterpreter::runLine(std::string_view line, bool inBatch) {
   }
 }
 
+// "ren old new": never replaces an existing file, whatever the case of its name.
+void CommandInterpreter::rename(std::string_view arguments) {
+  const std::string from = fileName(takeWord(arguments));
+  std::string to = fileName(takeWord(arguments));
+  if (from.empty() || to.empty() || !trimStart(arguments).empty()) return;
+  if (to.find('/') != std::string::npos || findEntry(".", to)) return;
+  const auto source = findEntry(".", from);
+  if (!source) return;
+  const auto directory = std::filesystem::current_path();
+  if (lastRenamed_ && directory / source->filename() == lastRenamed_->to &&
+      sameNameIgnoringCase(to, lastRenamed_->from.filename().string())) {
+    to = lastRenamed_->from.filename().string();
+  }
+  const bool renamed =
+      ::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ||
+      // File systems without an atomic no-replace rename: link fails when the target exists.
+      (errno == EINVAL && ::link(source->c_str(), to.c_str()) == 0 &&
+       ::unlink(source->c_str()) == 0);
+  if (renamed) lastRenamed_ = Renamed{directory / source->filename(), directory / to};
+}
+
 void CommandInterpreter::runBatchFile(std::string_view name) {
   const std::string path = fileName(name);
-  const auto found = path.find('/') == std::string::npos ? findEntry(".", path)
-                                                          : std::optional<std::filesystem::path>(path);
+  const auto found = path.find('/') == std::string::npos
+                         ? findEntry(".", path)
+                         : std::optional<std::filesystem::path>(path);
   std::error_code error;
   if (!found || !std::filesystem::is_regular_file(*found, error)) return;
   std::ifstream file(*found, std::ios::binary);

@@ -4,6 +4,8 @@
 // directory. No line ever reaches a system shell and no file is ever executed.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "screen/terminal.h"
@@ -23,6 +25,16 @@ class CommandInterpreter {
  private:
   void runLine(std::string_view line, bool inBatch);
   void runBatchFile(std::string_view name);
+  void rename(std::string_view arguments);
+
+  // The file last renamed, by its full name before and after: renaming it back to its old name in
+  // any letter case gives it that name exactly. The old file system kept one spelling per name, so
+  // the font loader's "ren a.com font.dat" must leave FONT.DAT as it was, not make a font.dat.
+  struct Renamed {
+    std::filesystem::path from;
+    std::filesystem::path to;
+  };
+  std::optional<Renamed> lastRenamed_;
 
   screen::Terminal& terminal_;
 };

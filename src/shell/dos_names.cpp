@@ -40,7 +40,8 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dire
                                                std::string_view name) {
   std::error_code error;
   const auto exact = directory / std::string(name);
-  if (std::filesystem::symlink_status(exact, error).type() != std::filesystem::file_type::not_found &&
+  if (std::filesystem::symlink_status(exact, error).type() !=
+          std::filesystem::file_type::not_found &&
       !error) {
     return exact;
   }
@@ -55,7 +56,8 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dire
 }
 
 std::optional<std::filesystem::path> resolvePath(const std::filesystem::path& path) {
-  std::filesystem::path resolved = path.is_absolute() ? path.root_path() : std::filesystem::path(".");
+  std::filesystem::path resolved =
+      path.is_absolute() ? path.root_path() : std::filesystem::path(".");
   for (const auto& component : path.relative_path()) {
     const std::string name = component.string();
     if (name.empty() || name == ".") continue;

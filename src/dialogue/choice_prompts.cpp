@@ -1,0 +1,64 @@
+#include "dialogue/choice_prompts.h"
+
+#include <array>
+#include <string_view>
+
+#include "control/failure.h"
+#include "dialogue/keys.h"
+#include "screen/layout.h"
+
+namespace tirmo::dialogue {
+namespace {
+
+struct Answer {
+  std::uint8_t key;
+  charge::CallType callType;
+  std::string_view text;  // covers the hint, columns 43..57
+};
+
+constexpr std::array<Answer, 4> kAnswers = {{
+    {'P', charge::CallType::Local, "Paikallispuhelu"},
+    {'p', charge::CallType::Local, "Paikallispuhelu"},
+    {'K', charge::CallType::LongDistance, "  Kaukopuhelu  "},
+    {'k', charge::CallType::LongDistance, "  Kaukopuhelu  "},
+}};
+
+}  // namespace
+
+charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpreter& shell) {
+  for (;;) {
+    console.setColour(15);
+    console.locate(9, 6);
+    console.printText("Paikallispuhelu vai Kaukopuhelu?");
+    console.newLine();
+    console.locate(9, 44);
+    console.printText("[ P ] / [ K ]");
+    console.newLine();
+    const std::uint8_t key = console.readKey();
+    if (key == kEsc) shell::endAfterMode80(shell);
+    for (const Answer& answer : kAnswers) {
+      if (key != answer.key) continue;
+      console.locate(9, 43);
+      console.setColour(14);
+      console.printText(answer.text);
+      console.newLine();
+      return answer.callType;
+    }
+  }
+}
+
+int askBand(screen::TextConsole& console, const tariff::TariffTable& tariffs) {
+  for (;;) {
+    console.setColour(14);
+    const std::uint8_t key = console.readKey();
+    if (key == kEsc) throw control::ProgramEnd{};
+    if (key < '1' || key > '0' + tariff::kBands) continue;
+    const int band = key - '0';
+    console.locate(screen::bandLabelRow(band), screen::kBandLabelColumn);
+    console.printText(tariffs.bandLabel[static_cast<std::size_t>(band - 1)]);
+    console.newLine();
+    return band;
+  }
+}
+
+}  // namespace tirmo::dialogue

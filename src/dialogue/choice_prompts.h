@@ -1,0 +1,19 @@
+// The two single-key choices of a cycle: local or long-distance call, and the time-of-day band.
+#pragma once
+
+#include "charge/call_entry.h"
+#include "screen/text_console.h"
+#include "shell/command_interpreter.h"
+#include "tariff/tariff_table.h"
+
+namespace tirmo::dialogue {
+
+// Asks in the call-type box and writes the answer there in yellow. Esc runs "mode 80" and ends
+// the program.
+charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpreter& shell);
+
+// Takes the band, 1..4, from the band box and writes its label again in yellow. Esc ends the
+// program at once, without "mode 80".
+int askBand(screen::TextConsole& console, const tariff::TariffTable& tariffs);
+
+}  // namespace tirmo::dialogue

@@ -1,0 +1,82 @@
+#include "dialogue/result_display.h"
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/keys.h"
+#include "screen/cp437.h"
+
+namespace tirmo::dialogue {
+namespace {
+
+// The blanks are part of the words: the singular ones and "markkaa " end in one, "penniä" does
+// not, and the numbers bring their own on both sides.
+std::string_view markWord(std::int32_t marks) {
+  return marks == 1 ? "markka " : "markkaa ";
+}
+
+std::string penniWord(std::int16_t pennies) {
+  return pennies == 1 ? "penni " : screen::cp437::fromUtf8("penniä");
+}
+
+struct Headings {
+  std::string_view oneCall;
+  std::string_view moreCalls;
+};
+
+constexpr Headings kLocalHeadings = {"Puhelun", "Puheluiden"};
+constexpr Headings kLongDistanceHeadings = {"Kaukopuhelun", "Kaukopuheluiden"};
+
+std::string_view headingWord(const Headings& headings, std::int32_t callCount) {
+  return callCount == 1 ? headings.oneCall : headings.moreCalls;
+}
+
+// The amount line ends at the same column for every amount up to 999 markkaa.
+std::int16_t amountColumnFor(std::int32_t marks) {
+  if (marks >= 100) return 48;
+  if (marks >= 10) return 49;
+  return 50;
+}
+
+void printAmount(screen::TextConsole& console, const charge::ChargeResult& charge) {
+  console.printNumber(charge.marks);
+  console.printText(markWord(charge.marks));
+  console.printText("ja");
+  console.printNumber(charge.pennies);
+  console.printText(penniWord(charge.pennies));
+}
+
+}  // namespace
+
+void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                     const control::ProgramValues& values) {
+  console.locate(15, 6);
+  console.setColour(15);
+  console.printText(headingWord(kLocalHeadings, values.entry.callCount));
+  console.printText(" hinnaksi tuli");
+  printAmount(console, values.charge);
+  waitForNextCycle(console, shell);
+}
+
+void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                            control::ProgramValues& values) {
+  values.amountColumn = amountColumnFor(values.charge.marks);
+  console.setColour(15);
+  console.locate(17, values.entry.callCount == 1 ? 48 : 47);
+  console.printText(headingWord(kLongDistanceHeadings, values.entry.callCount));
+  console.printText(" hinnaksi tuli");
+  console.newLine();
+  console.locate(18, values.amountColumn);
+  printAmount(console, values.charge);
+  waitForNextCycle(console, shell);
+}
+
+void waitForNextCycle(screen::TextConsole& console, shell::CommandInterpreter& shell) {
+  for (;;) {
+    const std::uint8_t key = console.readKey();
+    if (key == kEsc) shell::endAfterMode80(shell);
+    if (key == kEnter) return;
+  }
+}
+
+}  // namespace tirmo::dialogue

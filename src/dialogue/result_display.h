@@ -1,0 +1,23 @@
+// The result screens: the charge as a Finnish sentence in markkaa and penniä in its result box,
+// then the wait for the next calculation.
+#pragma once
+
+#include "control/program_values.h"
+#include "screen/text_console.h"
+#include "shell/command_interpreter.h"
+
+namespace tirmo::dialogue {
+
+// Both write the result from callCount, marks and pennies and then wait as waitForNextCycle does;
+// they return only when a new cycle is to begin.
+void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                     const control::ProgramValues& values);
+// Also sets amountColumn, which moves the amount line left for every further digit of marks.
+void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                            control::ProgramValues& values);
+
+// Returns on Enter, for the next cycle; Esc runs "mode 80" and ends the program. Every other key
+// leaves the result as it is.
+void waitForNextCycle(screen::TextConsole& console, shell::CommandInterpreter& shell);
+
+}  // namespace tirmo::dialogue

@@ -1,0 +1,111 @@
+// The result screens on their own: the words chosen by number, the columns of both forms, and the
+// wait that only Enter and Esc leave.
+#include "dialogue/result_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/failure.h"
+#include "dialogue/dialogue_fixture.h"
+#include "screen/cp437.h"
+
+namespace tirmo::testing {
+namespace {
+
+using screen::cp437::fromUtf8;
+
+control::ProgramValues valuesFor(std::int32_t callCount, std::int32_t marks, std::int16_t pennies) {
+  control::ProgramValues values;
+  values.entry.callCount = callCount;
+  values.charge.marks = marks;
+  values.charge.pennies = pennies;
+  return values;
+}
+
+TEST(LocalResult, OneLineFromColumnSix) {
+  const struct {
+    std::int32_t callCount;
+    std::int32_t marks;
+    std::int16_t pennies;
+    const char* line;
+  } cases[] = {
+      {1, 3, 50, "Puhelun hinnaksi tuli 3 markkaa ja 50 penniä"},
+      {2, 1, 1, "Puheluiden hinnaksi tuli 1 markka ja 1 penni "},
+      {1, 0, 0, "Puhelun hinnaksi tuli 0 markkaa ja 0 penniä"},
+      {1, 1, 0, "Puhelun hinnaksi tuli 1 markka ja 0 penniä"},
+      {99999, 0, 1, "Puheluiden hinnaksi tuli 0 markkaa ja 1 penni "},
+      {3, 100, 99, "Puheluiden hinnaksi tuli 100 markkaa ja 99 penniä"},
+  };
+  for (const auto& c : cases) {
+    Dialogue dialogue;
+    const control::ProgramValues values = valuesFor(c.callCount, c.marks, c.pennies);
+    screen::ScreenImage expected = dialogue.console.image();
+    const std::string line = fromUtf8(c.line);
+    put(expected, 15, 6, line, kWhiteOnBlue);
+    expected.cursorRow = 15;
+    expected.cursorColumn = 6 + static_cast<int>(line.size());
+    ASSERT_TRUE(dialogue.run("\r", [&] {
+      dialogue::showLocalResult(dialogue.console, dialogue.shell, values);
+    })) << c.line;
+    EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << c.line;
+  }
+}
+
+TEST(LongDistanceResult, HeadingOnRowSeventeenAmountOnRowEighteen) {
+  const struct {
+    std::int32_t callCount;
+    std::int32_t marks;
+    std::int16_t pennies;
+    int headingColumn;
+    const char* heading;
+    std::int16_t amountColumn;
+    const char* amount;
+  } cases[] = {
+      {2, 1, 1, 47, "Kaukopuheluiden hinnaksi tuli", 50, " 1 markka ja 1 penni "},
+      {1, 0, 80, 48, "Kaukopuhelun hinnaksi tuli", 50, " 0 markkaa ja 80 penniä"},
+      {1, 0, 0, 48, "Kaukopuhelun hinnaksi tuli", 50, " 0 markkaa ja 0 penniä"},
+      {1, 9, 5, 48, "Kaukopuhelun hinnaksi tuli", 50, " 9 markkaa ja 5 penniä"},
+      {2, 10, 10, 47, "Kaukopuheluiden hinnaksi tuli", 49, " 10 markkaa ja 10 penniä"},
+      {5, 99, 99, 47, "Kaukopuheluiden hinnaksi tuli", 49, " 99 markkaa ja 99 penniä"},
+      {1, 100, 1, 48, "Kaukopuhelun hinnaksi tuli", 48, " 100 markkaa ja 1 penni "},
+      {2, 999, 99, 47, "Kaukopuheluiden hinnaksi tuli", 48, " 999 markkaa ja 99 penniä"},
+      {1, 1000000, 0, 48, "Kaukopuhelun hinnaksi tuli", 48, " 1000000 markkaa ja 0 penniä"},
+  };
+  for (const auto& c : cases) {
+    Dialogue dialogue;
+    control::ProgramValues values = valuesFor(c.callCount, c.marks, c.pennies);
+    screen::ScreenImage expected = dialogue.console.image();
+    put(expected, 17, c.headingColumn, c.heading, kWhiteOnBlue);
+    const std::string amount = fromUtf8(c.amount);
+    put(expected, 18, c.amountColumn, amount, kWhiteOnBlue);
+    expected.cursorRow = 18;
+    expected.cursorColumn = c.amountColumn + static_cast<int>(amount.size());
+    ASSERT_TRUE(dialogue.run("\r", [&] {
+      dialogue::showLongDistanceResult(dialogue.console, dialogue.shell, values);
+    })) << c.amount;
+    EXPECT_EQ(values.amountColumn, c.amountColumn) << c.amount;
+    EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << c.amount;
+  }
+}
+
+TEST(WaitForNextCycle, OnlyEnterAndEscLeave) {
+  Dialogue dialogue;
+  const control::ProgramValues values = valuesFor(1, 3, 50);
+  EXPECT_FALSE(dialogue.run(
+      "", [&] { dialogue::showLocalResult(dialogue.console, dialogue.shell, values); }));
+  const screen::ScreenImage shown = dialogue.console.image();
+  EXPECT_FALSE(dialogue.run(std::string("ab 1+*\t\b") + '\0',
+                            [&] { dialogue::waitForNextCycle(dialogue.console, dialogue.shell); }));
+  EXPECT_TRUE(sameScreen(shown, dialogue.console.image()));
+  EXPECT_TRUE(
+      dialogue.run("x\r", [&] { dialogue::waitForNextCycle(dialogue.console, dialogue.shell); }));
+  EXPECT_EQ(dialogue.terminal.keysLeft(), 0u);
+  EXPECT_THROW(
+      dialogue.run("x\x1b", [&] { dialogue::waitForNextCycle(dialogue.console, dialogue.shell); }),
+      control::ProgramEnd);
+  EXPECT_EQ(dialogue.terminal.resets(), 1);
+}
+
+}  // namespace
+}  // namespace tirmo::testing

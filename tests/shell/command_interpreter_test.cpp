@@ -1,0 +1,384 @@
+// The built-in command interpreter, run on real files in a fresh directory: renaming, the font
+// loader, "mode 80", batch files that change directory, and lines it must leave alone.
+#include "shell/command_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/scripted_terminal.h"
+#include "support/temp_dir.h"
+
+namespace tirmo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every entry below a directory by its relative path: a file with its bytes, a directory as "/".
+Files entriesUnder(const fs::path& directory) {
+  Files entries;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    const std::string name = fs::relative(entry.path(), directory).string();
+    entries[name] = entry.is_directory() ? "/" : readFile(entry.path());
+  }
+  return entries;
+}
+
+struct Shell {
+  TempDir directory;
+  ScriptedTerminal terminal;
+  shell::CommandInterpreter interpreter{terminal};
+
+  void make(const Files& files) const {
+    for (const auto& [name, bytes] : files) {
+      if (bytes == "/") {
+        fs::create_directories(directory.path() / name);
+      } else {
+        directory.write(name, bytes);
+      }
+    }
+  }
+  void run(std::string_view line) { interpreter.runCommand(line); }
+  Files entries() const { return entriesUnder(directory.path()); }
+};
+
+TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
+  const struct {
+    const char* line;
+    Files before;
+    Files after;
+  } cases[] = {
+      {"ren x.txt y.txt", {{"x.txt", "1"}}, {{"y.txt", "1"}}},
+      {"ren z.txt y.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
+      {"REN report.txt NEW.TXT", {{"Report.TXT", "1"}}, {{"NEW.TXT", "1"}}},
+      {"REN OLD.DAT new.dat", {{"OLD.DAT", "1"}}, {{"new.dat", "1"}}},
+      {"Ren old.dat\tnew.dat", {{"OLD.DAT", "1"}}, {{"new.dat", "1"}}},
+      {"  ren   x.txt   y.txt  ", {{"x.txt", "1"}}, {{"y.txt", "1"}}},
+      {"ren x.txt y.txt", {{"x.txt", "1"}, {"y.txt", "2"}}, {{"x.txt", "1"}, {"y.txt", "2"}}},
+      {"ren x.txt y.txt", {{"x.txt", "1"}, {"Y.TXT", "2"}}, {{"x.txt", "1"}, {"Y.TXT", "2"}}},
+      {"ren X.TXT y.txt", {{"x.txt", "1"}, {"Y.txt", "2"}}, {{"x.txt", "1"}, {"Y.txt", "2"}}},
+      {"ren x.txt y.txt", {{"x.txt", "1"}, {"y.TXT", "/"}}, {{"x.txt", "1"}, {"y.TXT", "/"}}},
+      // An exact name is taken before one that differs in case; otherwise the first in byte order.
+      {"ren a.txt c.txt", {{"A.TXT", "1"}, {"a.txt", "2"}}, {{"A.TXT", "1"}, {"c.txt", "2"}}},
+      {"ren a.TXT c.txt", {{"A.TXT", "1"}, {"a.txt", "2"}}, {{"c.txt", "1"}, {"a.txt", "2"}}},
+      {"ren \x84.txt \x8E.dat", {{"ä.txt", "1"}}, {{"Ä.dat", "1"}}},
+      {"ren x.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
+      {"ren", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
+      {"ren x.txt y.txt z.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
+      {"ren x.txt sub/y.txt", {{"x.txt", "1"}, {"sub", "/"}}, {{"x.txt", "1"}, {"sub", "/"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Shell shell;
+    shell.make(c.before);
+    shell.run(c.line);
+    EXPECT_EQ(shell.entries(), c.after);
+  }
+}
+
+TEST(Rename, RenamingAFileBackRestoresTheSpellingItHad) {
+  const struct {
+    std::vector<std::string> lines;
+    Files before;
+    Files after;
+  } cases[] = {
+      {{"ren font.dat a.com", "ren a.com font.dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
+      {{"ren FONT.DAT a.com", "ren A.COM Font.Dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
+      {{"ren font.dat a.com", "ren a.com other.dat"}, {{"FONT.DAT", "1"}}, {{"other.dat", "1"}}},
+      {{"ren x.txt y.txt", "ren y.txt Z.TXT"}, {{"x.txt", "1"}}, {{"Z.TXT", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.lines));
+    Shell shell;
+    shell.make(c.before);
+    for (const std::string& line : c.lines)
+      shell.run(line);
+    EXPECT_EQ(shell.entries(), c.after);
+  }
+}
+
+// A font loader that would leave a file behind if it were ever run as a script.
+std::string loaderWritingTo(const fs::path& marker) {
+  return "#!/bin/sh\ntouch '" + marker.string() + "'\n";
+}
+
+TEST(FontLoader, RunningItExecutesNothingAndLeavesItUnderItsOwnName) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    Files extra;  // besides the loader, FONT.DAT
+  } cases[] = {
+      {"the cycle's three lines", {"ren font.dat a.com", "a.com", "ren a.com font.dat"}, {}},
+      {"the three lines twice",
+       {"ren font.dat a.com", "a.com", "ren a.com font.dat", "ren font.dat a.com", "a.com",
+        "ren a.com font.dat"},
+       {}},
+      {"an a.com left from before",
+       {"ren font.dat a.com", "a.com", "ren a.com font.dat"},
+       {{"a.com", "old"}}},
+      {"the program by another case", {"ren font.dat a.com", "A.COM", "ren A.COM FONT.DAT"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shell shell;
+    const fs::path marker = shell.directory.path() / "ran";
+    Files before = c.extra;
+    before["FONT.DAT"] = loaderWritingTo(marker);
+    shell.make(before);
+    fs::permissions(shell.directory.path() / "FONT.DAT", fs::perms::owner_all);
+    for (const std::string& line : c.lines)
+      shell.run(line);
+    EXPECT_EQ(shell.entries(), before);
+    EXPECT_FALSE(fs::exists(marker));
+  }
+}
+
+TEST(FontLoader, ProgramLinesExecuteNothing) {
+  for (const char* line : {"a.com", "A.COM", "a", "./a.com", "a.com /x"}) {
+    SCOPED_TRACE(line);
+    Shell shell;
+    const fs::path marker = shell.directory.path() / "ran";
+    shell.make({{"a.com", loaderWritingTo(marker)}});
+    fs::permissions(shell.directory.path() / "a.com", fs::perms::owner_all);
+    const Files before = shell.entries();
+    shell.run(line);
+    EXPECT_EQ(shell.entries(), before);
+    EXPECT_FALSE(fs::exists(marker));
+  }
+}
+
+TEST(FontLoader, AMissingLoaderLeavesTheLinesWithoutEffect) {
+  Shell shell;
+  shell.make({{"tirmo.cfg", "x"}});
+  for (const char* line : {"ren font.dat a.com", "a.com", "ren a.com font.dat"})
+    shell.run(line);
+  EXPECT_EQ(shell.entries(), (Files{{"tirmo.cfg", "x"}}));
+}
+
+TEST(Mode, Mode80ResetsTheDisplayInAnyCase) {
+  const struct {
+    const char* line;
+    int resets;
+  } cases[] = {
+      {"mode 80", 1}, {"MODE 80", 1},  {"Mode 80", 1},   {"  mode\t 80  ", 1},
+      {"mode 40", 0}, {"MODE 40", 0},  {"mode", 0},      {"mode 80 x", 0},
+      {"mode80", 0},  {"mode 800", 0}, {"mode co80", 0}, {"modes 80", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Shell shell;
+    shell.run(c.line);
+    EXPECT_EQ(shell.terminal.resets(), c.resets);
+    EXPECT_EQ(shell.entries(), Files{});
+  }
+}
+
+// The directory's path as a batch file would name it from the root: "\tmp\tirmo-test-x".
+std::string dosPath(const fs::path& path) {
+  std::string text = path.relative_path().string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return "\\" + text;
+}
+
+// Replaces every "{dir}" in text by the test directory's path from the root.
+std::string withDirectory(std::string text, const fs::path& directory) {
+  const std::string dos = dosPath(directory);
+  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
+    text.replace(at, 5, dos);
+  }
+  return text;
+}
+
+const Files kTree = {
+    {"data", "/"},    {"data/sub", "/"}, {"Mixed", "/"},    {"Mixed/Case", "/"},
+    {"My Data", "/"}, {"ä", "/"},        {"file.txt", "x"}, {"TIRMOCFG.BAT", ""},
+};
+
+// Runs a batch file of the given bytes from the test directory; returns the directory that is
+// current afterwards, relative to the test directory ("." when it is unchanged).
+struct BatchRun {
+  Shell shell;
+  std::string run(const std::string& content, std::string_view line = "TIRMOCFG.BAT") {
+    shell.make(kTree);
+    shell.directory.write("TIRMOCFG.BAT", withDirectory(content, shell.directory.path()));
+    before = shell.entries();
+    shell.run(line);
+    return fs::current_path().lexically_relative(shell.directory.path()).string();
+  }
+  Files before;
+};
+
+TEST(Batch, CdChangesToTheDirectoryThePathNames) {
+  const struct {
+    const char* line;
+    const char* current;
+  } cases[] = {
+      {"cd\\{dir}\\data", "data"},
+      {"cd {dir}\\data", "data"},
+      {"cd  {dir}\\data\\sub", "data/sub"},
+      {"cd{dir}/data/sub", "data/sub"},
+      {"CD\\{dir}\\DATA\\SUB", "data/sub"},
+      {"Cd\\{dir}\\mixed\\CASE", "Mixed/Case"},
+      {"cd\\{dir}\\My Data", "My Data"},
+      {"cd\\{dir}\\data   ", "data"},
+      {"cd\\{dir}\\data\\", "data"},
+      {"cd\\{dir}\\\x8E", "ä"},
+      {"cd\\{dir}\\data\\sub\\..", "data"},
+      {"@cd\\{dir}\\data", "data"},
+      {"cd data", "data"},
+      {"cd data\\sub", "data/sub"},
+      {"cd MIXED\\case", "Mixed/Case"},
+      {"cd\\{dir}\\missing", "."},
+      {"cd\\{dir}\\data\\missing", "."},
+      {"cd\\{dir}\\missing\\sub", "."},
+      {"cd\\{dir}\\file.txt", "."},
+      {"cd\\{dir}\\MyData", "."},
+      {"cd missing", "."},
+      {"cd", "."},
+      {"cd   ", "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    BatchRun batch;
+    EXPECT_EQ(batch.run(std::string("@echo off\r\n") + c.line), c.current);
+    EXPECT_EQ(batch.shell.entries(), batch.before);
+  }
+}
+
+TEST(Batch, CdWithABackslashAloneGoesToTheRoot) {
+  for (const char* line : {"cd\\", "cd \\", "cd\\   ", "CD/"}) {
+    SCOPED_TRACE(line);
+    BatchRun batch;
+    batch.run(std::string("@echo off\r\n") + line);
+    EXPECT_EQ(fs::current_path(), fs::path("/"));
+  }
+}
+
+TEST(Batch, ACdLineIsOnePathWithNoSecondCommandOrRedirection) {
+  const char* const lines[] = {
+      "cd\\tmp;touch x",
+      "cd\\ > out",
+      "cd\\|rm",
+      "cd\\ & echo",
+      "cd\\{dir}\\data;touch x",
+      "cd\\{dir}\\data > out",
+      "cd\\{dir}\\data | touch piped",
+      "cd\\{dir}\\data & echo x > amp",
+      "cd\\{dir}\\data && touch and",
+      "cd $(touch dollar)",
+      "cd `touch tick`",
+  };
+  // What the lines would leave in the root if any part of them reached a system shell.
+  const char* const rootNames[] = {"/x", "/out", "/rm", "/echo"};
+  std::vector<bool> inRootBefore;
+  for (const char* name : rootNames)
+    inRootBefore.push_back(fs::exists(name));
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    BatchRun batch;
+    EXPECT_EQ(batch.run(std::string("@echo off\r\n") + line), ".");
+    EXPECT_EQ(batch.shell.entries(), batch.before);
+  }
+  for (std::size_t i = 0; i < std::size(rootNames); ++i) {
+    EXPECT_EQ(fs::exists(rootNames[i]), inRootBefore[i]) << rootNames[i];
+  }
+}
+
+TEST(Batch, LinesRunInOrderWhateverTheirEnds) {
+  const struct {
+    const char* content;
+    const char* current;
+  } cases[] = {
+      {"@echo off\r\ncd\\{dir}\\data", "data"},
+      {"@echo off\r\ncd\\{dir}\\data\r\n", "data"},
+      {"echo off\ncd\\{dir}\\data\n", "data"},
+      {"cd\\{dir}\\data", "data"},
+      {"\r\n\r\n@echo off\r\n\r\ncd\\{dir}\\data\r\n\r\n", "data"},
+      {"@echo off\r\ncd\\{dir}\\data\r\ncd sub", "data/sub"},
+      {"@echo off\r\ncd\\{dir}\\missing\r\ncd data", "data"},
+      {"@echo off\r\ncd\\{dir}\\missing", "."},
+      {"", "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    BatchRun batch;
+    EXPECT_EQ(batch.run(c.content), c.current);
+  }
+}
+
+TEST(Batch, TheBatchFileIsFoundByANameOfAnyCase) {
+  const struct {
+    const char* line;
+    const char* current;
+  } cases[] = {
+      {"TIRMOCFG.BAT", "data"},
+      {"tirmocfg.bat", "data"},
+      {"  TirmoCfg.Bat  ", "data"},
+      {"MISSING.BAT", "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    BatchRun batch;
+    EXPECT_EQ(batch.run("@echo off\r\ncd\\{dir}\\data", c.line), c.current);
+  }
+}
+
+TEST(Batch, OtherCommandsInABatchFileRunToo) {
+  BatchRun batch;
+  batch.shell.make({{"old.txt", "1"}});
+  batch.run("@echo off\r\nren old.txt new.txt\r\nmode 80\r\n");
+  EXPECT_EQ(batch.shell.terminal.resets(), 1);
+  EXPECT_FALSE(fs::exists(batch.shell.directory.path() / "old.txt"));
+  EXPECT_EQ(readFile(batch.shell.directory.path() / "new.txt"), "1");
+}
+
+TEST(OtherLines, ChangeNothing) {
+  const char* const lines[] = {
+      "",
+      "   ",
+      "echo off",
+      "@echo off",
+      "echo hello > out.txt",
+      "del font.dat",
+      "erase FONT.DAT",
+      "copy font.dat copy.dat",
+      "type font.dat > out.txt",
+      "md new",
+      "mkdir new",
+      "rd data",
+      "rm FONT.DAT",
+      "touch made",
+      "font.dat",
+      "dir",
+      "cls",
+      "exit",
+      "rem ren font.dat gone.dat",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    Shell shell;
+    shell.make({{"FONT.DAT", "loader"}, {"data", "/"}});
+    const Files before = shell.entries();
+    shell.run(line);
+    EXPECT_EQ(shell.entries(), before);
+    EXPECT_EQ(fs::current_path(), shell.directory.path());
+    EXPECT_EQ(shell.terminal.resets(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tirmo::testing

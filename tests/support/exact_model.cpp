@@ -1,0 +1,275 @@
+#include "support/exact_model.h"
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace tirmo::testing::exact {
+
+namespace {
+
+// A precision and an exponent range. MPFR writes a number as 0.1b...b × 2^e, so its exponents are
+// one above those of the IEEE form 1.b...b × 2^e; emin is the exponent of the smallest subnormal.
+struct Format {
+  mpfr_prec_t bits;
+  mpfr_exp_t emin;
+  mpfr_exp_t emax;
+};
+
+// Subnormals from 2^-16445, normals from 2^-16382, everything below 2^16384.
+constexpr Format kExtended{64, -16444, 16384};
+// Subnormals from 2^-149, normals from 2^-126, everything below 2^128.
+constexpr Format kBinary32{24, -148, 128};
+
+class Number {
+ public:
+  explicit Number(const Format& format) : format_(format) {
+    mpfr_init2(value_, format.bits);
+    mpfr_set_zero(value_, 1);
+  }
+  Number(const Number& other) : Number(other.format_) { mpfr_set(value_, other.value_, MPFR_RNDN); }
+  Number& operator=(const Number&) = delete;
+  ~Number() { mpfr_clear(value_); }
+
+  mpfr_ptr get() { return value_; }
+  mpfr_srcptr get() const { return value_; }
+
+ private:
+  Format format_;
+  mpfr_t value_;
+};
+
+// What compute forms, rounded once to nearest, ties to even, into format: compute rounds to the
+// format's precision in MPFR's wide default exponent range, and its ternary value lets
+// mpfr_check_range (overflow to infinity, underflow) and mpfr_subnormalize (fewer bits below the
+// normal range) round the exact result again without rounding twice.
+template <typename Compute>
+Number rounded(const Format& format, Compute compute) {
+  Number result(format);
+  const int inexact = compute(result.get());
+  const mpfr_exp_t wideMin = mpfr_get_emin();
+  const mpfr_exp_t wideMax = mpfr_get_emax();
+  mpfr_set_emin(format.emin);
+  mpfr_set_emax(format.emax);
+  const int ternary = mpfr_check_range(result.get(), inexact, MPFR_RNDN);
+  mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
+  mpfr_set_emin(wideMin);
+  mpfr_set_emax(wideMax);
+  return result;
+}
+
+Number extended(float value) {
+  Number result(kExtended);
+  mpfr_set_flt(result.get(), value, MPFR_RNDN);
+  return result;
+}
+
+Number extended(long value) {
+  Number result(kExtended);
+  mpfr_set_si(result.get(), value, MPFR_RNDN);
+  return result;
+}
+
+Number extended(long double value) {
+  Number result(kExtended);
+  mpfr_set_ld(result.get(), value, MPFR_RNDN);
+  return result;
+}
+
+template <typename Operation>
+Number extendedResult(Operation operation, const Number& left, const Number& right) {
+  return rounded(kExtended, [&](mpfr_ptr result) {
+    return operation(result, left.get(), right.get(), MPFR_RNDN);
+  });
+}
+
+Number operator+(const Number& left, const Number& right) {
+  return extendedResult(mpfr_add, left, right);
+}
+Number operator-(const Number& left, const Number& right) {
+  return extendedResult(mpfr_sub, left, right);
+}
+Number operator*(const Number& left, const Number& right) {
+  return extendedResult(mpfr_mul, left, right);
+}
+Number operator/(const Number& left, const Number& right) {
+  return extendedResult(mpfr_div, left, right);
+}
+
+// 10^exponent rounded once to extended precision; exact up to 10^27, so certainly up to 10^18.
+Number powerOfTen(unsigned long exponent) {
+  return rounded(kExtended,
+                 [&](mpfr_ptr result) { return mpfr_ui_pow_ui(result, 10, exponent, MPFR_RNDN); });
+}
+
+std::optional<float> stored(const Number& value) {
+  const Number result = rounded(
+      kBinary32, [&](mpfr_ptr rounding) { return mpfr_set(rounding, value.get(), MPFR_RNDN); });
+  if (mpfr_inf_p(result.get())) return std::nullopt;
+  return mpfr_get_flt(result.get(), MPFR_RNDN);
+}
+
+Number nearestInteger(const Number& value) {
+  Number result(kExtended);
+  mpfr_roundeven(result.get(), value.get());
+  return result;
+}
+
+// An integral value as a T, or none when it lies outside T's range.
+template <typename T>
+std::optional<T> integerIn(const Number& integral) {
+  if (mpfr_cmp_si(integral.get(), std::numeric_limits<T>::min()) < 0 ||
+      mpfr_cmp_si(integral.get(), std::numeric_limits<T>::max()) > 0) {
+    return std::nullopt;
+  }
+  return static_cast<T>(mpfr_get_si(integral.get(), MPFR_RNDN));
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The value of a digit of the radix forms: 0..9, then A..Z or a..z as 10..35; 36 for anything else.
+int radixDigit(char c) {
+  if (isDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  return 36;
+}
+
+// Reads a value line character by character; past its end it gives NUL, which no form accepts.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+  char peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
+  char take() {
+    const char c = peek();
+    ++position_;
+    return c;
+  }
+  bool takeAny(std::string_view choices) {
+    if (choices.find(peek()) == std::string_view::npos) return false;
+    ++position_;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+};
+
+// After "&": the radix letter, the digits as a 16-bit number, then that number's two's complement.
+long double radixNumber(Scanner& scanner) {
+  int radix = 8;
+  if (scanner.takeAny("Hh")) {
+    radix = 16;
+  } else if (scanner.takeAny("OoQq")) {
+    radix = 8;
+  } else if (scanner.takeAny("Bb")) {
+    radix = 2;
+  }
+  long value = 0;
+  bool anyDigit = false;
+  while (radixDigit(scanner.peek()) < radix) {
+    value = value * radix + radixDigit(scanner.take());
+    if (value > 65535) return 0;
+    anyDigit = true;
+  }
+  if (!anyDigit) return 0;
+  return static_cast<long double>(value > 32767 ? value - 65536 : value);
+}
+
+long double decimalNumber(Scanner& scanner) {
+  const bool negative = scanner.peek() == '-';
+  scanner.takeAny("+-");
+  std::string digits;
+  long fractionDigits = 0;
+  while (isDigit(scanner.peek()))
+    digits += scanner.take();
+  if (scanner.takeAny(".")) {
+    while (isDigit(scanner.peek())) {
+      digits += scanner.take();
+      ++fractionDigits;
+    }
+  }
+  if (digits.empty() || digits.size() > 18) return 0;
+  long exponent = 0;
+  if (scanner.takeAny("EeDd")) {
+    const bool negativeExponent = scanner.peek() == '-';
+    scanner.takeAny("+-");
+    if (!isDigit(scanner.peek())) return 0;
+    // Any worth above 324 is refused alike; stopping at 1000 keeps long exponents in range.
+    while (isDigit(scanner.peek()))
+      exponent = std::min(exponent * 10 + (scanner.take() - '0'), 1000L);
+    if (exponent > 324) return 0;
+    if (negativeExponent) exponent = -exponent;
+  }
+  const long scale = exponent - fractionDigits;
+  if (scale < -306 || scale > 306) return 0;
+
+  Number integer(kExtended);
+  mpfr_set_str(integer.get(), digits.c_str(), 10, MPFR_RNDN);
+  if (negative) mpfr_neg(integer.get(), integer.get(), MPFR_RNDN);
+  const Number value = scale >= 0 ? integer * powerOfTen(static_cast<unsigned long>(scale))
+                                  : integer / powerOfTen(static_cast<unsigned long>(-scale));
+  return mpfr_get_ld(value.get(), MPFR_RNDN);
+}
+
+}  // namespace
+
+std::optional<float> toFloat(long double value) {
+  return stored(extended(value));
+}
+
+std::optional<std::int32_t> toInt32(long double value) {
+  return integerIn<std::int32_t>(nearestInteger(extended(value)));
+}
+
+std::optional<float> localCharge(const tariff::TariffTable& tariffs,
+                                 const charge::CallEntry& entry) {
+  const Number units = extended(tariffs.perUnitCharge) * extended(long{entry.duration});
+  const Number calls = extended(long{entry.callCount}) * extended(tariffs.perCallCharge);
+  return stored(units + calls);
+}
+
+std::optional<float> longDistanceCharge(const tariff::TariffTable& tariffs,
+                                        const charge::CallEntry& entry, int band) {
+  const auto index = static_cast<std::size_t>(band - 1);
+  const Number firstRate = extended(tariffs.bandFirstRate.at(index));
+  const Number laterRate = extended(tariffs.bandLaterRate.at(index));
+  const Number duration = extended(long{entry.duration});
+  const Number units = extended(tariffs.perUnitCharge) * duration;
+  const Number calls = extended(long{entry.callCount}) * extended(tariffs.perCallCharge);
+  if (entry.duration <= 10) return stored((units + calls) + firstRate * duration);
+  const Number laterUnits = duration - extended(10L);
+  return stored(((units + calls) + laterRate * laterUnits) + firstRate * extended(10L));
+}
+
+std::optional<Split> split(float chargePennies) {
+  const Number charge = extended(chargePennies);
+  const Number hundred = extended(100L);
+  const Number marks = nearestInteger(charge / hundred);
+  const auto storedMarks = integerIn<std::int32_t>(marks);
+  if (!storedMarks) return std::nullopt;
+  const Number pennies = nearestInteger(charge - hundred * marks);
+  const auto storedPennies = integerIn<std::int16_t>(pennies);
+  if (!storedPennies) return std::nullopt;
+  if (*storedPennies >= 0) return Split{*storedMarks, *storedPennies};
+  const auto borrowedMarks = integerIn<std::int32_t>(marks - extended(1L));
+  const auto borrowedPennies = integerIn<std::int16_t>(pennies + hundred);
+  if (!borrowedMarks || !borrowedPennies) return std::nullopt;
+  return Split{*borrowedMarks, *borrowedPennies};
+}
+
+long double parseNumber(std::string_view text) {
+  Scanner scanner(text);
+  while (scanner.takeAny(" \t\n")) {
+  }
+  if (scanner.takeAny("&")) return radixNumber(scanner);
+  return decimalNumber(scanner);
+}
+
+}  // namespace tirmo::testing::exact
