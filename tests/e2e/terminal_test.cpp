@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "screen/cp437.h"
+#include "support/golden.h"
 #include "support/program_run.h"
+#include "support/tariff_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -19,20 +21,8 @@ namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-// A complete tariff file: the six markers, each with its value lines, CR LF line ends.
-std::string tariffFile() {
-  return screen::cp437::fromUtf8(
-      "Puhelumaksut\r\n"
-      "# vain avausmaksu\r\n25\r\n"
-      "# Paikallispuhelun yksikkö\r\n37.5\r\n"
-      "# essä vyöhykkeet\r\narkisin 8-17\r\narki-illat\r\nviikonloput\r\nyöt\r\n"
-      "# rää, ei käytössä\r\n0\r\n"
-      "# Kaukopuhelun 10 ensimmäistä yksikköä\r\n120\r\n90\r\n60\r\n45\r\n"
-      "# Muut yksiköt\r\n100\r\n75\r\n50\r\n40\r\n");
-}
-
 const Files kNoFiles;
-const Files kTariffs{{"tirmo.cfg", tariffFile()}};
+const Files kTariffs{{"tirmo.cfg", TariffFixture{}.bytes()}};
 
 // Sets an environment variable for one model run, the way the pane's program sees it.
 class ScopedVariable {
@@ -118,6 +108,7 @@ struct PictureCase {
   const char* name;
   const Files* files;
   const char* keys;
+  const char* golden;  // the same screen kept by the model's own tests, if it is one of them
 };
 
 void PrintTo(const PictureCase& c, std::ostream* out) {
@@ -133,16 +124,23 @@ TEST_P(ShowsThePicture, AsTheModelHasIt) {
   started.pane->waitForFirstPicture();
   typeKeys(*started.pane, c.keys);
   EXPECT_TRUE(showsModel(*started.pane, model.screen)) << "keys \"" << c.keys << "\"";
+  if (c.golden != nullptr) {
+    EXPECT_EQ(differencesFromModel(loadGolden(c.golden), started.pane->capture()), "") << c.golden;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ShowsThePicture,
-                         ::testing::Values(PictureCase{"FirstScreen", &kTariffs, ""},
-                                           PictureCase{"CountStepped", &kTariffs, "++"},
-                                           PictureCase{"MissingFiles", &kNoFiles, ""},
-                                           PictureCase{"DirectoryQuestion", &kNoFiles, "x"},
-                                           PictureCase{"DirectoryTypedAndCorrected", &kNoFiles,
-                                                       "xsub\bb"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ShowsThePicture,
+    ::testing::Values(PictureCase{"FirstScreen", &kTariffs, "", "first_screen"},
+                      PictureCase{"CountStepped", &kTariffs, "++", nullptr},
+                      PictureCase{"LocalResult", &kTariffs, "++\rp*\r", "local_result"},
+                      PictureCase{"BandQuestion", &kTariffs, "+\rk+++\r", "band_question"},
+                      PictureCase{"LongDistanceResult", &kTariffs, "+\rk+++\r2",
+                                  "long_distance_result"},
+                      PictureCase{"MissingFiles", &kNoFiles, "", "recovery_question"},
+                      PictureCase{"DirectoryTyped", &kNoFiles, "xhome/anna", "recovery_typing"},
+                      PictureCase{"DirectoryTypedAndCorrected", &kNoFiles, "xsub\bb", nullptr}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Ending, AfterMode80LeavesAClearedScreenInDefaultColours) {
   Started started(kNoFiles);
