@@ -6,12 +6,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace tirmo::terminal {
@@ -172,7 +174,10 @@ std::string forTerminal(std::string_view utf8, const TerminalTraits& traits) {
     std::size_t taken = 1;
     char replacement = utf8.front();
     for (const auto& [letter, base] : kLetters) {
-      if (utf8.starts_with(letter)) taken = letter.size(), replacement = base;
+      if (utf8.starts_with(letter)) {
+        taken = letter.size();
+        replacement = base;
+      }
     }
     text.push_back(replacement);
     utf8.remove_prefix(taken);
@@ -242,6 +247,7 @@ screen::Key PosixTerminal::readKey() {
     const int ready = ::poll(sources, 2, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
+      // The terminal cannot even be waited on: it is gone, as below.
       endBySignal(SIGHUP);
     }
     if (ready == 0) {
