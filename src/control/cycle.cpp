@@ -3,10 +3,13 @@
 #include "control/failure.h"
 #include "control/program.h"
 #include "control/recovery.h"
+#include "tariff/tariff_reader.h"
 
 namespace tirmo::control {
 
-void closeAllFiles(Program&) {}
+void closeAllFiles(Program& program) {
+  program.file1.reset();
+}
 
 namespace {
 
@@ -18,6 +21,7 @@ void runStages(Program& program) {
   values.entry.callCount = 0;
   program.console.setColour(9, 1);
   program.console.clearScreen();
+  tariff::readTariffs(values.tariffs, program.file1);
 }
 
 // One cycle. It returns when the next cycle is to begin: after Enter on a result screen or after
@@ -35,7 +39,7 @@ void restartCycle(Program& program) {
 }  // namespace
 
 void runProgram(screen::TextConsole& console, shell::CommandInterpreter& shell) {
-  Program program{console, shell, {}, TrapState::Disarmed};
+  Program program{console, shell, {}, TrapState::Disarmed, std::nullopt};
   try {
     for (;;) restartCycle(program);
   } catch (const ProgramEnd&) {

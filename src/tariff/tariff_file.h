@@ -1,0 +1,49 @@
+// File 1: the tariff file, open for reading only. Its bytes are taken in order, with the short
+// lookahead the line rules need, from a read buffer far larger than the old 128-byte blocks; the
+// block size never showed in what was read, only in how fast.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tirmo::tariff {
+
+class TariffFile {
+ public:
+  // Opens an existing regular file for reading; it is never created or written. A missing file
+  // fails with FileNotFound; one that exists but cannot be read as a plain file (a directory, a
+  // device, a pipe or socket, no read permission) with PathAccess, without waiting on it.
+  explicit TariffFile(const std::filesystem::path& path);
+  ~TariffFile();
+  TariffFile(const TariffFile&) = delete;
+  TariffFile& operator=(const TariffFile&) = delete;
+
+  // The bytes not yet taken: at least `wanted` of them unless the file ends first, and none only
+  // at its end. A Ctrl-Z byte is the end of the file: neither it nor anything after it is given.
+  // A read error of the medium fails with DeviceError.
+  std::string_view lookahead(std::size_t wanted = 1) {
+    if (end_ - begin_ < wanted && !ended_) fill(wanted);
+    return {buffer_.get() + begin_, end_ - begin_};
+  }
+  // Takes the first count bytes of the last lookahead.
+  void take(std::size_t count) { begin_ += count; }
+
+ private:
+  void fill(std::size_t wanted);
+
+  int descriptor_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;  // the end of the file or a Ctrl-Z is in the buffer at end_
+};
+
+// Replaces line with the next line of the file, without its line end: up to a CR and the LFs
+// after it, or 255 characters, or the end of the file. A LF alone ends no line, and a CR right
+// after a stored LF is kept as a character. Reading when nothing is left fails with InputPastEnd.
+void readFileLine(TariffFile& file, std::string& line);
+
+}  // namespace tirmo::tariff
