@@ -1,16 +1,14 @@
 // The charge of an entry by its call type, on tirmo's code and on the exact model, and the
-// outcome of a step that may fail, for the charge tests.
+// split of a given charge, for the charge tests.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "charge/charge.h"
-#include "control/failure.h"
 #include "support/exact_model.h"
+#include "support/outcome.h"
 
 namespace tirmo::charge {
 
@@ -26,16 +24,7 @@ inline std::optional<float> modelCharge(const tariff::TariffTable& tariffs,
                                            : exact::longDistanceCharge(tariffs, entry, entry.band);
 }
 
-// What step gives, or none when it fails; a failure other than Overflow fails the test.
-template <typename Step>
-auto outcome(Step step) -> std::optional<decltype(step())> {
-  try {
-    return step();
-  } catch (const control::RunTimeFailure& failure) {
-    EXPECT_EQ(failure.number, control::FailureNumber::Overflow);
-    return std::nullopt;
-  }
-}
+using testing::outcome;
 
 inline ChargeResult split(float chargePennies) {
   ChargeResult result{chargePennies, -7, -7};
