@@ -123,9 +123,12 @@ Case randomCase(RandomCases& random) {
 }
 
 // Charges that split near their ties and limits: halves, quarters and eighths of whole pennies,
-// and any float bit pattern.
+// and any finite float.
 float randomCharge(RandomCases& random) {
-  if (random.oneIn(2)) return std::bit_cast<float>(random.bits() & 0xff7fffffu);
+  if (random.oneIn(2)) {
+    return floatFromFields(static_cast<std::uint32_t>(random.oneIn(2)),
+                           static_cast<std::uint32_t>(random.between(0, 254)), random.bits());
+  }
   const std::int64_t limit = random.oneIn(2) ? 1000 : (std::int64_t{1} << 40);
   return static_cast<float>(random.between(-limit, limit)) /
          static_cast<float>(1 << random.between(1, 3));
