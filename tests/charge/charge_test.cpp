@@ -1,17 +1,12 @@
 // The worked examples of the charges and the split, each checked on tirmo's code and on the exact
 // model, so that the model the differential tests trust is itself held to known answers.
-#include "charge/charge.h"
-
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <vector>
 
-#include "control/failure.h"
-#include "support/exact_model.h"
+#include "charge_calls.h"
 
 namespace tirmo::charge {
 namespace {
@@ -44,38 +39,6 @@ CallEntry local(std::int32_t callCount, std::int32_t duration) {
 
 CallEntry longDistance(std::int32_t callCount, std::int32_t duration, int band = 1) {
   return {callCount, duration, CallType::LongDistance, band};
-}
-
-float computeCharge(const tariff::TariffTable& tariffs, const CallEntry& entry) {
-  return entry.callType == CallType::Local ? computeLocalCharge(tariffs, entry)
-                                           : computeLongDistanceCharge(tariffs, entry, entry.band);
-}
-
-std::optional<float> modelCharge(const tariff::TariffTable& tariffs, const CallEntry& entry) {
-  return entry.callType == CallType::Local ? exact::localCharge(tariffs, entry)
-                                           : exact::longDistanceCharge(tariffs, entry, entry.band);
-}
-
-ChargeResult split(float chargePennies) {
-  ChargeResult result{chargePennies, -7, -7};
-  splitCharge(result);
-  return result;
-}
-
-template <typename Step>
-bool failsWithOverflow(Step step) {
-  try {
-    step();
-  } catch (const control::RunTimeFailure& failure) {
-    return failure.number == control::FailureNumber::Overflow;
-  }
-  return false;
-}
-
-std::string hex(float value) {
-  std::ostringstream text;
-  text << std::hexfloat << value << " (" << std::defaultfloat << value << ")";
-  return text.str();
 }
 
 struct SplitCase {
@@ -122,7 +85,7 @@ TEST(SplitCharge, GivesWholeMarkkaaAndPenniaOfTheChargeRoundedToAPenny) {
 TEST(SplitCharge, FailsWhenMarkkaaDoNotFitIn32Bits) {
   for (const float chargePennies : {214748364800.0f, -214748381184.0f, 1e30f, -kFloatMax}) {
     SCOPED_TRACE("chargePennies " + hex(chargePennies));
-    EXPECT_TRUE(failsWithOverflow([&] { split(chargePennies); }));
+    EXPECT_FALSE(outcome([&] { return split(chargePennies); }));
     EXPECT_FALSE(exact::split(chargePennies));
   }
 }
@@ -153,6 +116,13 @@ TEST(Charges, WorkedExamples) {
       // 2^24 + 3, a tie too, as 2^24 + 4.
       {"local, 2^24 + 1 pennies", localTariffs(1, 256), local(1, 65536), 16777216, 167772, 16},
       {"local, 2^24 + 3 pennies", localTariffs(1, 256), local(3, 65536), 16777220, 167772, 20},
+      // 65281 * 257 = 2^24 + 1, halfway between two floats: a 2^-38 more, which extended
+      // precision keeps, rounds it up; a 2^-40 more is itself a tie in extended precision, which
+      // leaves the float tie to go to the even 2^24.
+      {"local, 2^24 + 1 + 2^-38 pennies", localTariffs(0x1p-38f, 65281), local(1, 257), 16777218,
+       167772, 18},
+      {"local, 2^24 + 1 + 2^-40 pennies", localTariffs(0x1p-40f, 65281), local(1, 257), 16777216,
+       167772, 16},
       {"local, just below 2^31 markkaa", localTariffs(0, 2147505), local(1, 99999), 214748348416.0f,
        2147483484, 16},
   };
@@ -198,12 +168,12 @@ TEST(Charges, FailBeyondTheFloatRangeAndBeyond32BitMarkkaa) {
     SCOPED_TRACE(c.call);
     EXPECT_EQ(modelCharge(c.tariffs, c.entry), c.stored);
     if (!c.stored) {
-      EXPECT_TRUE(failsWithOverflow([&] { computeCharge(c.tariffs, c.entry); }));
+      EXPECT_FALSE(outcome([&] { return computeCharge(c.tariffs, c.entry); }));
       continue;
     }
     const float chargePennies = computeCharge(c.tariffs, c.entry);
     EXPECT_EQ(chargePennies, *c.stored) << hex(chargePennies);
-    EXPECT_TRUE(failsWithOverflow([&] { split(chargePennies); }));
+    EXPECT_FALSE(outcome([&] { return split(chargePennies); }));
     EXPECT_FALSE(exact::split(chargePennies));
   }
 }

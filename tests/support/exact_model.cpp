@@ -212,7 +212,8 @@ long double decimalNumber(Scanner& scanner) {
 
   Number integer(kExtended);
   mpfr_set_str(integer.get(), digits.c_str(), 10, MPFR_RNDN);
-  if (negative) mpfr_neg(integer.get(), integer.get(), MPFR_RNDN);
+  // The sign belongs to the digit integer, and an integer has no negative zero: -0 is worth 0.
+  if (negative && !mpfr_zero_p(integer.get())) mpfr_neg(integer.get(), integer.get(), MPFR_RNDN);
   const Number value = scale >= 0 ? integer * powerOfTen(static_cast<unsigned long>(scale))
                                   : integer / powerOfTen(static_cast<unsigned long>(-scale));
   return mpfr_get_ld(value.get(), MPFR_RNDN);

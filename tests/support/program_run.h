@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "screen/text_console.h"
-#include "shell/command_interpreter.h"
+#include "support/recording_interpreter.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
@@ -22,7 +22,7 @@ struct ProgramRun {
   TempDir directory;  // current while the run lasts
   ScriptedTerminal terminal;
   screen::TextConsole console{terminal};
-  shell::CommandInterpreter shell{terminal};
+  RecordingInterpreter shell{terminal};  // the real interpreter, its command lines kept
   std::string fatalReport;
 
   RunEnd run(std::string_view keys);
