@@ -1,6 +1,5 @@
 #include "terminal/renderer.h"
 
-#include <optional>
 
 #include "screen/cp437.h"
 #include "terminal/colours.h"
@@ -49,7 +48,7 @@ class FrameWriter {
  private:
   std::string& out_;
   TerminalTraits traits_;
-  std::optional<std::uint8_t> attribute_;
+  int attribute_ = -1;  // the rendition in force, none yet
   bool lineDrawing_ = false;
 };
 
