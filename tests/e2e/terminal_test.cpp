@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -141,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"DirectoryTyped", &kNoFiles, "xhome/anna", "recovery_typing"},
                       PictureCase{"DirectoryTypedAndCorrected", &kNoFiles, "xsub\bb", nullptr}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// From a directory without the files, the directory question leads to the example tariffs and
+// the first screen of a fresh cycle.
+TEST(Recovery, TypingTheExampleDirectoryReachesTheMainScreen) {
+  Started started(kNoFiles);
+  TmuxPane& pane = *started.pane;
+  ASSERT_TRUE(showsModel(pane, loadGolden("recovery_question")));
+  const std::string examples = std::filesystem::path(TIRMO_EXAMPLES_DIR).relative_path().string();
+  typeKeys(pane, "x" + examples + "\r");
+  EXPECT_TRUE(showsModel(pane, loadGolden("first_screen")));
+}
 
 TEST(Ending, AfterMode80LeavesAClearedScreenInDefaultColours) {
   Started started(kNoFiles);
