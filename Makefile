@@ -25,6 +25,7 @@ test: testing
 
 bench: release
 	@scripts/run-benchmarks $(RELEASE)
+	@scripts/bench-terminal
 
 clean:
 	rm -rf build
