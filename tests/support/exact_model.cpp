@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace tirmo::testing::exact {
@@ -210,16 +212,32 @@ long double decimalNumber(Scanner& scanner) {
   const long scale = exponent - fractionDigits;
   if (scale < -306 || scale > 306) return 0;
 
-  Number integer(kExtended);
-  mpfr_set_str(integer.get(), digits.c_str(), 10, MPFR_RNDN);
   // The sign belongs to the digit integer, and an integer has no negative zero: -0 is worth 0.
-  if (negative && !mpfr_zero_p(integer.get())) mpfr_neg(integer.get(), integer.get(), MPFR_RNDN);
-  const Number value = scale >= 0 ? integer * powerOfTen(static_cast<unsigned long>(scale))
-                                  : integer / powerOfTen(static_cast<unsigned long>(-scale));
-  return mpfr_get_ld(value.get(), MPFR_RNDN);
+  const std::int64_t integer = std::stoll(digits);
+  return scaledByPowerOfTen(negative ? -integer : integer, static_cast<int>(scale));
 }
 
 }  // namespace
+
+long double nearestExtended(std::string_view decimal) {
+  const std::string text(decimal);
+  char* end = nullptr;
+  const Number value = rounded(kExtended, [&](mpfr_ptr result) {
+    return mpfr_strtofr(result, text.c_str(), &end, 10, MPFR_RNDN);
+  });
+  if (text.empty() || end != text.c_str() + text.size()) {
+    throw std::invalid_argument("not a decimal number: \"" + text + "\"");
+  }
+  return mpfr_get_ld(value.get(), MPFR_RNDN);
+}
+
+long double scaledByPowerOfTen(std::int64_t digits, int power) {
+  const Number integer = extended(long{digits});
+  const auto magnitude = static_cast<unsigned long>(std::abs(power));
+  const Number value =
+      power >= 0 ? integer * powerOfTen(magnitude) : integer / powerOfTen(magnitude);
+  return mpfr_get_ld(value.get(), MPFR_RNDN);
+}
 
 std::optional<float> toFloat(long double value) {
   return stored(extended(value));

@@ -15,6 +15,14 @@
 
 namespace tirmo::testing::exact {
 
+// The nearest extended value of a decimal text such as "12.3" or "-1e306"; a text that is not
+// wholly a decimal number throws std::invalid_argument, so that a mistyped case cannot pass.
+long double nearestExtended(std::string_view decimal);
+
+// digits × 10^power as a value line is worth: 10^|power| rounded to extended precision first, then
+// the product or quotient rounded once.
+long double scaledByPowerOfTen(std::int64_t digits, int power);
+
 // The nearest 32-bit float, ties to even, or none when it would overflow.
 std::optional<float> toFloat(long double value);
 

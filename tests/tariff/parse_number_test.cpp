@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "screen/cp437.h"
-#include "tariff/exact.h"
+#include "support/exact_model.h"
 
 namespace tirmo::tariff {
 namespace {
 
-using testing::nearestExtended;
-using testing::scaledByPowerOfTen;
+using testing::exact::nearestExtended;
+using testing::exact::scaledByPowerOfTen;
 
 std::string hex(Extended value) {
   std::ostringstream out;

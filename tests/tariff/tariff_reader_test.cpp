@@ -19,17 +19,17 @@
 
 #include "control/failure.h"
 #include "screen/cp437.h"
+#include "support/exact_model.h"
 #include "support/temp_dir.h"
-#include "tariff/exact.h"
 
 namespace tirmo::tariff {
 namespace {
 
 using control::FailureNumber;
 using screen::cp437::fromUtf8;
-using testing::nearestExtended;
-using testing::nearestFloat;
 using testing::TempDir;
+using testing::exact::nearestExtended;
+using testing::exact::scaledByPowerOfTen;
 
 const std::string kTariffName = "TIRMO.CFG";
 
@@ -63,6 +63,11 @@ std::vector<std::string> standardLines() {
   };
 }
 
+// The float a field holds, rounded once from the extended value; every value here fits.
+float nearestFloat(long double value) {
+  return testing::exact::toFloat(value).value();
+}
+
 float nearest(const std::string& decimal) {
   return nearestFloat(nearestExtended(decimal));
 }
@@ -75,7 +80,7 @@ TariffTable standardTable() {
                      fromUtf8("Pyhinä")};
   table.ignoredValue = 2;
   table.bandFirstRate = {nearest("30"), nearest("20.5"), nearest("15"),
-                         nearestFloat(testing::scaledByPowerOfTen(1, -40))};
+                         nearestFloat(scaledByPowerOfTen(1, -40))};
   table.bandLaterRate = {nearest("25"), nearest("17"), nearest("12.25"), nearest("-8")};
   return table;
 }
@@ -307,7 +312,7 @@ TEST(ReadTariffs, TinyRateIsASubnormalFloat) {
   std::optional<TariffFile> file1;
   ASSERT_EQ(readInto(table, file1), std::nullopt);
   EXPECT_EQ(std::fpclassify(table.bandFirstRate[3]), FP_SUBNORMAL);
-  EXPECT_EQ(table.bandFirstRate[3], nearestFloat(testing::scaledByPowerOfTen(1, -40)));
+  EXPECT_EQ(table.bandFirstRate[3], nearestFloat(scaledByPowerOfTen(1, -40)));
 }
 
 // Which entry of the directory is read, by its perCallCharge; or how opening fails.
