@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "control/failure.h"
@@ -48,7 +49,11 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
          sameNameIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
-std::string fileName(std::string_view cp437Name) {
+// A name as the file system takes it. A name holding a NUL byte (a key without a character, typed
+// into the directory question) names nothing: passed on, it would be cut short at the NUL and name
+// another file.
+std::optional<std::string> fileName(std::string_view cp437Name) {
+  if (cp437Name.find('\0') != std::string_view::npos) return std::nullopt;
   return screen::cp437::toUtf8FileName(cp437Name);
 }
 
@@ -57,11 +62,12 @@ std::string fileName(std::string_view cp437Name) {
 void changeDirectory(std::string_view path) {
   path = trimEnd(trimStart(path));
   if (path.empty()) return;
-  std::string name = fileName(path);
-  for (char& c : name) {
+  std::optional<std::string> name = fileName(path);
+  if (!name) return;
+  for (char& c : *name) {
     if (c == '\\') c = '/';
   }
-  if (auto target = resolvePath(name)) (void)::chdir(target->c_str());
+  if (auto target = resolvePath(*name)) (void)::chdir(target->c_str());
 }
 
 }  // namespace
@@ -94,11 +100,14 @@ void CommandInterpreter::runLine(std::string_view line, bool inBatch) {
 
 // "ren old new": never replaces an existing file, whatever the case of its name.
 void CommandInterpreter::rename(std::string_view arguments) {
-  const std::string from = fileName(takeWord(arguments));
-  std::string to = fileName(takeWord(arguments));
-  if (from.empty() || to.empty() || !trimStart(arguments).empty()) return;
+  const std::optional<std::string> from = fileName(takeWord(arguments));
+  const std::optional<std::string> typedTo = fileName(takeWord(arguments));
+  if (!from || !typedTo || from->empty() || typedTo->empty() || !trimStart(arguments).empty()) {
+    return;
+  }
+  std::string to = *typedTo;
   if (to.find('/') != std::string::npos || findEntry(".", to)) return;
-  const auto source = findEntry(".", from);
+  const auto source = findEntry(".", *from);
   if (!source) return;
   const auto directory = std::filesystem::current_path();
   if (lastRenamed_ && directory / source->filename() == lastRenamed_->to &&
@@ -114,10 +123,11 @@ void CommandInterpreter::rename(std::string_view arguments) {
 }
 
 void CommandInterpreter::runBatchFile(std::string_view name) {
-  const std::string path = fileName(name);
-  const auto found = path.find('/') == std::string::npos
-                         ? findEntry(".", path)
-                         : std::optional<std::filesystem::path>(path);
+  const std::optional<std::string> path = fileName(name);
+  if (!path) return;
+  const auto found = path->find('/') == std::string::npos
+                         ? findEntry(".", *path)
+                         : std::optional<std::filesystem::path>(*path);
   std::error_code error;
   if (!found || !std::filesystem::is_regular_file(*found, error)) return;
   std::ifstream file(*found, std::ios::binary);

@@ -298,6 +298,22 @@ TEST(Batch, ACdLineIsOnePathWithNoSecondCommandOrRedirection) {
   }
 }
 
+// A key without a character typed into the directory question reaches the line as a NUL byte; a
+// name holding one names nothing, rather than the file its text before the NUL would name.
+TEST(Batch, ANameHoldingANulByteNamesNothing) {
+  const std::string nul(1, '\0');
+  for (const std::string& line :
+       {"cd\\{dir}\\data" + nul, "cd\\{dir}\\data" + nul + "\\sub", "cd data" + nul + "x"}) {
+    SCOPED_TRACE(line.substr(0, line.find('\0')));
+    BatchRun batch;
+    EXPECT_EQ(batch.run("@echo off\r\n" + line), ".");
+  }
+  Shell shell;
+  shell.make({{"file.txt", "x"}});
+  shell.run("ren file.txt a" + nul + "b");
+  EXPECT_EQ(shell.entries(), (Files{{"file.txt", "x"}}));
+}
+
 TEST(Batch, LinesRunInOrderWhateverTheirEnds) {
   const struct {
     const char* content;
