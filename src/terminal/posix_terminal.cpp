@@ -46,12 +46,15 @@ enum Shows : int { kCleared, kPicture, kNotice };
 // descriptors.
 struct Shared {
   termios saved{};
+  termios raw{};
   volatile std::sig_atomic_t active = 0;  // the terminal is ours and not yet given back
   volatile std::sig_atomic_t shows = kCleared;
   int wakeRead = -1;  // the resize handler's self-pipe
   int wakeWrite = -1;
   struct sigaction previous[std::size(kEndingSignals)]{};
   struct sigaction previousResize {};
+  struct sigaction previousSuspend {};
+  struct sigaction previousContinue {};
   std::terminate_handler previousTerminate = nullptr;
 };
 Shared shared;
@@ -102,6 +105,40 @@ void onResize(int) {
   errno = savedErrno;
 }
 
+// Stopped from outside (kill -TSTP; Ctrl+Z is a key here): the terminal is given back as for an
+// ending while the program waits, and taken over again when it is continued.
+void onSuspend(int) {
+  const int savedErrno = errno;
+  if (shared.active != 0) {
+    writeAll(shared.shows == kPicture ? kEndBelowPicture : kEndCleared);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+  }
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop, &ours);
+  sigset_t suspend;
+  ::sigemptyset(&suspend);
+  ::sigaddset(&suspend, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  errno = savedErrno;
+}
+
+// Continued, after a stop of any kind: whoever had the terminal meanwhile may have changed its
+// settings and its screen, so raw input comes back and the picture is painted anew.
+void onContinue(int) {
+  const int savedErrno = errno;
+  if (shared.active != 0) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
+    writeAll(kTakeOver);
+    const char wake = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &wake, 1);
+  }
+  errno = savedErrno;
+}
+
 [[noreturn]] void restoreThenTerminate() {
   restoreTerminal();
   if (shared.previousTerminate != nullptr) shared.previousTerminate();
@@ -148,7 +185,7 @@ void install(int signal, void (*handler)(int), struct sigaction* previous) {
   ::sigemptyset(&action.sa_mask);
   for (int ending : kEndingSignals)
     ::sigaddset(&action.sa_mask, ending);
-  action.sa_flags = signal == SIGWINCH ? SA_RESTART : 0;
+  action.sa_flags = signal == SIGWINCH || signal == SIGCONT ? SA_RESTART : 0;
   ::sigaction(signal, &action, nullptr);
 }
 
@@ -198,12 +235,14 @@ PosixTerminal::PosixTerminal(TerminalTraits traits) : renderer_(traits), traits_
     install(kEndingSignals[i], onEndingSignal, &shared.previous[i]);
   }
   install(SIGWINCH, onResize, &shared.previousResize);
+  install(SIGTSTP, onSuspend, &shared.previousSuspend);
+  install(SIGCONT, onContinue, &shared.previousContinue);
   shared.previousTerminate = std::set_terminate(restoreThenTerminate);
 
   shared.shows = kCleared;
   shared.active = 1;
-  const termios raw = rawMode(shared.saved);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  shared.raw = rawMode(shared.saved);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
   writeAll(kTakeOver);
   measureSize();
 }
@@ -220,6 +259,10 @@ void PosixTerminal::restore() {
     }
   }
   ::sigaction(SIGWINCH, &shared.previousResize, nullptr);
+  for (auto [signal, previous] : {std::pair{SIGTSTP, &shared.previousSuspend},
+                                  std::pair{SIGCONT, &shared.previousContinue}}) {
+    if (previous->sa_handler != SIG_IGN) ::sigaction(signal, previous, nullptr);
+  }
   std::set_terminate(shared.previousTerminate);
   ::close(shared.wakeRead);
   ::close(shared.wakeWrite);

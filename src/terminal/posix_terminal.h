@@ -1,6 +1,6 @@
 // The terminal on standard input and output, driven directly: raw keyboard input, the console's
 // picture painted through the renderer, and the terminal given back as it was found on every way
-// out, the signals that end the program included.
+// out, the signals that end the program included, and while the program is stopped from outside.
 #pragma once
 
 #include <chrono>

@@ -237,6 +237,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingBySignal,
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
+// Stopped from outside, the program gives the terminal back while it waits; continued, it takes
+// it over again and paints the whole picture anew, and keys work as before.
+TEST(Suspend, GivesTheTerminalBackUntilContinued) {
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  typeKeys(pane, "+");
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  const std::string raw = pane.settingsNow();
+  pane.signal(SIGTSTP);
+  const PaneScreen stopped =
+      pane.waitFor([&](const PaneScreen&) { return pane.settingsNow() == pane.settingsBefore(); });
+  EXPECT_EQ(pane.settingsNow(), pane.settingsBefore());
+  EXPECT_TRUE(stopped.cursorVisible);
+  pane.press("C-l");  // as if another program had written over the screen meanwhile
+  pane.type("roskaa");
+  pane.signal(SIGCONT);
+  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  EXPECT_EQ(pane.settingsNow(), raw);
+  typeKeys(pane, "+");
+  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
+}
+
 TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
   Started started(kNoFiles);
   TmuxPane& pane = *started.pane;

@@ -344,6 +344,12 @@ void TmuxPane::signal(int signal) {
   ::kill(*pid, signal);
 }
 
+std::string TmuxPane::settingsNow() const {
+  const std::string tty =
+      trimmed(tmux({"display-message", "-p", "-t", std::string(kSession), "#{pane_tty}"}));
+  return trimmed(run({"stty", "-g", "-F", tty}).second);
+}
+
 PaneScreen TmuxPane::capture() const {
   // One tmux command line, so the cursor and the cells are read at the same moment.
   const std::string output =

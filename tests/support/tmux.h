@@ -82,6 +82,8 @@ class TmuxPane {
   std::optional<int> waitForExit(std::chrono::milliseconds wait = kTerminalWait) const;
   std::string settingsBefore() const;
   std::string settingsAfter() const;
+  // The pane terminal's settings at this moment, whoever has it.
+  std::string settingsNow() const;
 
  private:
   std::string tmux(std::vector<std::string> arguments) const;
