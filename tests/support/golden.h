@@ -1,10 +1,10 @@
 // Golden screens: an 80x25 screen kept as readable text, 25 rows of characters and, for each row,
-// the attribute runs (column:attribute in hex where the attribute changes), and the cursor.
+// the attribute runs (column:attribute in hex, one where the attribute changes), and the cursor.
 //
 //   cursor 6 40 hidden
-//   01 |┌───── ... ─┐|
+//   01 | ┌───── ... ─┐ |
 //   ...
-//   attr 01 1:19 2:19 79:10
+//   attr 01 1:19 79:10 80:19
 //
 // Set TIRMO_UPDATE_GOLDEN=1 to write the screens a run produces over the kept ones; read the diff
 // by eye before committing it.
