@@ -79,7 +79,8 @@ void writeBatchFile(const std::string& path, std::string_view bytes) {
     failWhileRecovering("komentotiedostoa " + path + " ei voitu kirjoittaa", errno);
 }
 
-void explainAndAsk(Program& program, std::string& field) {
+// The typed field, once the user has chosen to go on.
+std::string explainAndAsk(Program& program) {
   screen::TextConsole& console = program.console;
   console.setColour(7, 0);
   console.clearScreen();
@@ -89,7 +90,17 @@ void explainAndAsk(Program& program, std::string& field) {
   }
   if (console.readKey() == 27) shell::endAfterMode80(program.shell);
   console.locate(6, 1);
-  field = console.readField("C:\\");
+  return console.readField("C:\\");
+}
+
+// Writes the batch file that makes the typed directory current, runs it and deletes it.
+void runBatchFile(Program& program, const std::string& field) {
+  BatchDirectory directory;
+  const std::string batch = directory.file();
+  writeBatchFile(batch, "@echo off\r\ncd\\" + field);
+  program.shell.runCommand(batch);
+  if (::unlink(batch.c_str()) != 0)
+    failWhileRecovering("komentotiedostoa " + batch + " ei voitu poistaa", errno);
 }
 
 }  // namespace
@@ -97,20 +108,14 @@ void explainAndAsk(Program& program, std::string& field) {
 void recoverMissingFiles(Program& program) {
   program.trap = TrapState::Running;
   closeAllFiles(program);
-  std::string field;
+  // No failure from here on is trapped again, the interpreter's included: the batch file's
+  // directory is gone by the time the report is made.
   try {
-    explainAndAsk(program, field);
+    const std::string field = explainAndAsk(program);
+    runBatchFile(program, field);
   } catch (const RunTimeFailure& failure) {
     throw FatalFailure{"tirmo: virhe " + std::to_string(static_cast<int>(failure.number)) +
                        " tiedostojen etsinnän aikana"};
-  }
-  {
-    BatchDirectory directory;
-    const std::string batch = directory.file();
-    writeBatchFile(batch, "@echo off\r\ncd\\" + field);
-    program.shell.runCommand(batch);
-    if (::unlink(batch.c_str()) != 0)
-      failWhileRecovering("komentotiedostoa " + batch + " ei voitu poistaa", errno);
   }
   program.trap = TrapState::Armed;
 }

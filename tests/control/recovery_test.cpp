@@ -161,5 +161,39 @@ TEST(Recovery, ABatchFileThatCannotBeDeletedEndsWithAReportAndLeavesNothing) {
   EXPECT_FALSE(fs::exists(fs::path(recovery.shell.batchPaths[0]).parent_path()));
 }
 
+// The command interpreter cannot be started: every command line fails as it is handed over.
+class UnstartableInterpreter : public RecordingInterpreter {
+ public:
+  using RecordingInterpreter::RecordingInterpreter;
+  void runCommand(std::string_view commandLine) override {
+    lines.emplace_back(commandLine);
+    control::fail(control::FailureNumber::FileNotFound);
+  }
+};
+
+// Whether it fails on "mode 80" after Esc or on the batch file, the failure is not trapped again.
+TEST(Recovery, AnInterpreterThatCannotBeStartedEndsWithAReportAndLeavesNothing) {
+  for (const std::string_view keys : {"\x1b", "x\r"}) {
+    TempDir directory;
+    ScriptedTerminal terminal(keys);
+    screen::TextConsole console{terminal};
+    UnstartableInterpreter shell{terminal};
+    control::Program program{console, shell, {}, control::TrapState::Armed};
+    try {
+      control::recoverMissingFiles(program);
+      ADD_FAILURE() << "the recovery went on after the keys " << ::testing::PrintToString(keys);
+    } catch (const control::FatalFailure& failure) {
+      EXPECT_EQ(failure.report.rfind("tirmo: ", 0), 0u) << failure.report;
+      EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
+    }
+    ASSERT_EQ(shell.lines.size(), 1u) << ::testing::PrintToString(keys);
+    if (keys == "\x1b") {
+      EXPECT_EQ(shell.lines[0], "mode 80");
+    } else {
+      EXPECT_FALSE(fs::exists(fs::path(shell.lines[0]).parent_path())) << shell.lines[0];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tirmo::testing
