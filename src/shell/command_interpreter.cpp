@@ -132,12 +132,14 @@ void CommandInterpreter::runBatchFile(std::string_view name) {
   if (!found || !std::filesystem::is_regular_file(*found, error)) return;
   std::ifstream file(*found, std::ios::binary);
   const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // Lines end with CR LF, as every file the program writes. A lone LF or CR is part of its line:
+  // the typed path of the directory question may hold a line feed (Ctrl+J), and it must stay part
+  // of the path rather than start a second command.
   std::string_view rest = content;
   while (!rest.empty()) {
-    const auto end = std::min(rest.find_first_of("\r\n"), rest.size());
+    const auto end = std::min(rest.find("\r\n"), rest.size());
     runLine(rest.substr(0, end), true);
-    rest.remove_prefix(end);
-    rest.remove_prefix(std::min(rest.find_first_not_of("\r\n"), rest.size()));
+    rest.remove_prefix(std::min(end + 2, rest.size()));
   }
 }
 

@@ -126,13 +126,16 @@ TEST(Recovery, MakesTheNamedDirectoryCurrent) {
 TEST(Recovery, TypedTextIsOnlyEverAPath) {
   Recovery recovery;
   const fs::path base = recovery.directory.path();
+  // Ctrl+J types a line feed, which must not start a second line of the batch file.
   for (std::string typed : {"x;touch made", "x|touch made", "x>made", "x&touch made",
-                            "x\"`touch made`\"", "x$(touch made)", "x../../made"}) {
+                            "x\"`touch made`\"", "x$(touch made)", "x../../made", "xpuuttuu\ncd\\",
+                            "xpuuttuu\nmode 80", "xpuuttuu\nren x y"}) {
     fs::current_path(base);
     ASSERT_TRUE(recovery.run(typed + "\r")) << typed;
     EXPECT_EQ(fs::current_path(), base) << typed;
     EXPECT_TRUE(fs::is_empty(base)) << typed;
   }
+  EXPECT_EQ(recovery.terminal.resets(), 0);
 }
 
 TEST(Recovery, ABatchDirectoryThatCannotBeMadeEndsWithAReport) {

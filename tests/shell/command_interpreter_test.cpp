@@ -314,14 +314,16 @@ TEST(Batch, ANameHoldingANulByteNamesNothing) {
   EXPECT_EQ(shell.entries(), (Files{{"file.txt", "x"}}));
 }
 
-TEST(Batch, LinesRunInOrderWhateverTheirEnds) {
+TEST(Batch, LinesRunInOrderAndEndOnlyAtCrLf) {
   const struct {
     const char* content;
     const char* current;
   } cases[] = {
       {"@echo off\r\ncd\\{dir}\\data", "data"},
       {"@echo off\r\ncd\\{dir}\\data\r\n", "data"},
-      {"echo off\ncd\\{dir}\\data\n", "data"},
+      {"echo off\ncd\\{dir}\\data\n", "."},  // a lone LF ends no line
+      {"@echo off\r\ncd\\{dir}\\data\ncd sub", "."},
+      {"@echo off\r\ncd\\{dir}\\data\rcd sub", "."},
       {"cd\\{dir}\\data", "data"},
       {"\r\n\r\n@echo off\r\n\r\ncd\\{dir}\\data\r\n\r\n", "data"},
       {"@echo off\r\ncd\\{dir}\\data\r\ncd sub", "data/sub"},
