@@ -258,6 +258,7 @@ TmuxPane::TmuxPane(PaneOptions options) {
   // whatever its streams are. The status file appears last, once the settings after
   // the program are kept.
   std::ofstream(harness_ / "run.sh")
+      << "echo $$ > " << h << "/wrapper\n"
       << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
       << "stty -g > " << h << "/before\n"
       << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec \"$2\"' tirmo "
@@ -291,6 +292,9 @@ TmuxPane::TmuxPane(PaneOptions options) {
 }
 
 TmuxPane::~TmuxPane() {
+  // The wrapper first, so that nothing writes into the harness directory while it is removed.
+  const std::string wrapper = readFile(harness_ / "wrapper");
+  if (!wrapper.empty()) ::kill(static_cast<pid_t>(std::stol(wrapper)), SIGKILL);
   const std::string pid = readFile(harness_ / "pid");
   if (!pid.empty() && !std::filesystem::exists(harness_ / "status")) {
     ::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL);
