@@ -21,14 +21,14 @@ namespace {
 // Steps 3 to the end of a cycle, in their fixed order.
 void runStages(Program& program) {
   ProgramValues& values = program.values;
+  screen::TextConsole& console = program.console;
+  shell::CommandInterpreter& shell = program.shell;
   values.entry.duration = 0;
   values.charge = {};
   values.entry.callCount = 0;
-  program.console.setColour(9, 1);
-  program.console.clearScreen();
+  console.setColour(9, 1);
+  console.clearScreen();
   tariff::readTariffs(values.tariffs, program.file1);
-  screen::TextConsole& console = program.console;
-  shell::CommandInterpreter& shell = program.shell;
   screen::paintMainScreen(console, shell);
   screen::clearInnerArea(console);
   screen::paintCountBox(console, values);

@@ -10,6 +10,7 @@
 
 #include "control/failure.h"
 #include "screen/cp437.h"
+#include "screen/keys.h"
 
 namespace tirmo::control {
 namespace {
@@ -88,7 +89,7 @@ std::string explainAndAsk(Program& program) {
     console.printText(screen::cp437::fromUtf8(line));
     console.newLine();
   }
-  if (console.readKey() == 27) shell::endAfterMode80(program.shell);
+  if (console.readKey() == screen::kEsc) shell::endAfterMode80(program.shell);
   console.locate(6, 1);
   return console.readField("C:\\");
 }

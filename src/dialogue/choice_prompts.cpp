@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "control/failure.h"
-#include "dialogue/keys.h"
+#include "screen/keys.h"
 #include "screen/layout.h"
 
 namespace tirmo::dialogue {
@@ -35,7 +35,7 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
     console.printText("[ P ] / [ K ]");
     console.newLine();
     const std::uint8_t key = console.readKey();
-    if (key == kEsc) shell::endAfterMode80(shell);
+    if (key == screen::kEsc) shell::endAfterMode80(shell);
     for (const Answer& answer : kAnswers) {
       if (key != answer.key) continue;
       console.locate(9, 43);
@@ -51,7 +51,7 @@ int askBand(screen::TextConsole& console, const tariff::TariffTable& tariffs) {
   for (;;) {
     console.setColour(14);
     const std::uint8_t key = console.readKey();
-    if (key == kEsc) throw control::ProgramEnd{};
+    if (key == screen::kEsc) throw control::ProgramEnd{};
     if (key < '1' || key > '0' + tariff::kBands) continue;
     const int band = key - '0';
     console.locate(screen::bandLabelRow(band), screen::kBandLabelColumn);

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "dialogue/keys.h"
+#include "screen/keys.h"
 #include "screen/layout.h"
 
 namespace tirmo::dialogue {
@@ -52,8 +52,8 @@ void stepEntry(screen::TextConsole& console, shell::CommandInterpreter& shell, s
     clamp(value);
     display(console, value, row, column);
     const std::uint8_t key = console.readKey();
-    if (key == kEsc) shell::endAfterMode80(shell);
-    if (key == kEnter) return;
+    if (key == screen::kEsc) shell::endAfterMode80(shell);
+    if (key == screen::kEnter) return;
     for (const Step& step : kSteps) {
       if (key == step.key) value += step.change;
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/keys.h"
 #include "screen/cp437.h"
+#include "screen/keys.h"
 
 namespace tirmo::dialogue {
 namespace {
@@ -74,8 +74,8 @@ void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpre
 void waitForNextCycle(screen::TextConsole& console, shell::CommandInterpreter& shell) {
   for (;;) {
     const std::uint8_t key = console.readKey();
-    if (key == kEsc) shell::endAfterMode80(shell);
-    if (key == kEnter) return;
+    if (key == screen::kEsc) shell::endAfterMode80(shell);
+    if (key == screen::kEnter) return;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/failure.h"
+#include "screen/keys.h"
 
 namespace tirmo::screen {
 namespace {
@@ -73,10 +74,10 @@ std::string TextConsole::readField(std::string_view prompt) {
   for (;;) {
     present();
     const Key key = terminal_.readKey();
-    if (key.character == '\r') break;
+    if (key.character == kEnter) break;
     if (key.character == '\b' || key.leftArrow) {
       if (!line.empty()) eraseLast();
-    } else if (key.character == 27) {
+    } else if (key.character == kEsc) {
       while (!line.empty())
         eraseLast();
     } else if (line.size() < kFieldLimit) {
