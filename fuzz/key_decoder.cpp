@@ -1,0 +1,101 @@
+// The key decoder on any bytes a terminal or a paste may send, read in pieces of any size with
+// waits between them that may or may not outlast the Esc timeout. Whatever the reads split, the
+// keys are those of the same bytes read one piece per wait, and those of the bytes read one at a
+// time; every byte is in exactly one key, so no key holds more bytes than the longest sequence
+// and bytes are never held back without bound; a lone Esc is the key 27.
+#include "terminal/key_decoder.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_input.h"
+
+namespace {
+
+using tirmo::display::Key;
+using tirmo::fuzz::check;
+using tirmo::terminal::KeyDecoder;
+
+// Esc, Esc, CSI opening, 64 parameter bytes, final byte, with slack: the most bytes of one key,
+// and the most a decoder may hold while a key is unfinished.
+constexpr std::size_t kMostBytesOfAKey = 70;
+
+void drain(KeyDecoder& decoder, std::vector<Key>& keys) {
+  while (auto key = decoder.next())
+    keys.push_back(*key);
+}
+
+// A wait with no byte: the decoder hears of it only when an Esc waits for what may follow, as
+// the driver tells it.
+bool wait(KeyDecoder& decoder, std::vector<Key>& keys) {
+  const bool timedOut = decoder.holdsLoneEscape();
+  if (timedOut) decoder.escapeTimedOut();
+  drain(decoder, keys);
+  return timedOut;
+}
+
+bool sameKeys(const std::vector<Key>& a, const std::vector<Key>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].character != b[i].character || a[i].leftArrow != b[i].leftArrow) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tirmo::fuzz::FuzzInput input(data, size);
+  // The bytes between two waits that timed out, as read in pieces.
+  std::vector<std::string> segments(1);
+  KeyDecoder pieces;
+  std::vector<Key> keys;
+  std::size_t bytes = 0;
+  while (!input.empty()) {
+    const auto step = input.take<std::uint8_t>();
+    if (step % 4 == 0) {
+      if (wait(pieces, keys)) segments.emplace_back();
+      continue;
+    }
+    const std::string_view piece = input.bytes(step / 4 % 16 + 1);
+    pieces.feed(piece);
+    drain(pieces, keys);
+    segments.back() += piece;
+    bytes += piece.size();
+  }
+  check(keys.size() <= bytes, "more keys than bytes");
+  check(bytes <= (keys.size() + 1) * kMostBytesOfAKey, "bytes held back without bound");
+
+  KeyDecoder whole;
+  KeyDecoder single;
+  std::vector<Key> wholeKeys;
+  std::vector<Key> singleKeys;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (i > 0) {
+      check(wait(whole, wholeKeys) && wait(single, singleKeys),
+            "a wait timed out for the pieces but not for the whole bytes");
+    }
+    whole.feed(segments[i]);
+    drain(whole, wholeKeys);
+    for (char byte : segments[i]) {
+      single.feed(std::string_view(&byte, 1));
+      drain(single, singleKeys);
+    }
+  }
+  check(sameKeys(keys, wholeKeys), "the keys depend on how the reads split the bytes");
+  check(sameKeys(keys, singleKeys), "the keys differ when the bytes come one at a time");
+
+  // What is left unfinished ends at the next byte; an Esc then waits, and alone it is 27.
+  wait(pieces, keys);
+  const std::size_t before = keys.size();
+  pieces.feed("\x1b");
+  drain(pieces, keys);
+  check(pieces.holdsLoneEscape(), "an Esc typed last does not wait for what may follow it");
+  wait(pieces, keys);
+  check(keys.size() - before <= 2 && !keys.empty() && keys.back().character == 27 &&
+            !keys.back().leftArrow && (keys.size() - before == 1 || keys[before].character == 0),
+        "a lone Esc is not the key 27");
+  check(!pieces.next() && !pieces.holdsLoneEscape(), "bytes left over after a lone Esc");
+  return 0;
+}
