@@ -2,8 +2,12 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
+FUZZING := build/fuzz
+# How long `make fuzz` runs each target, and in how many processes at once.
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= 1
 
-.PHONY: run test bench release testing clean
+.PHONY: run test bench fuzz release testing fuzzing clean
 
 release:
 	@scripts/install-deps build
@@ -21,6 +25,16 @@ run: release
 
 test: testing
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets, built with clang in a build of their own, each run for FUZZ_SECONDS.
+fuzzing:
+	@scripts/install-deps fuzz
+	@cmake -S . -B $(FUZZING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTIRMO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZING) -j $(JOBS)
+
+fuzz: fuzzing
+	@scripts/run-fuzzers $(FUZZING) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 bench: release
 	@scripts/install-deps bench
