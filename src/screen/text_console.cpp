@@ -1,6 +1,7 @@
 #include "screen/text_console.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/failure.h"
 #include "screen/keys.h"
@@ -111,6 +112,15 @@ void TextConsole::write(std::string_view characters) {
     writeCharacter(static_cast<std::uint8_t>(c));
 }
 
+// The control codes as the console's code table lists them. Every other code, 0..6, 8 and 14..27
+// among them, is an ordinary character and shows its code page 437 symbol.
+const TextConsole::ControlCode TextConsole::kControlCodes[] = {
+    {7, &TextConsole::beep},         {9, &TextConsole::tab},          {10, &TextConsole::lineFeed},
+    {11, &TextConsole::home},        {12, &TextConsole::clearScreen}, {13, &TextConsole::lineFeed},
+    {28, &TextConsole::cursorRight}, {29, &TextConsole::cursorLeft},  {30, &TextConsole::cursorUp},
+    {31, &TextConsole::cursorDown},
+};
+
 // A wrap left pending by the last character of a write is carried out at the start of the next
 // character written, whatever it is; within one write that is at once, so the two descriptions of
 // the wrap (scroll at once when more follows, else leave it pending) are the same rule.
@@ -121,49 +131,11 @@ void TextConsole::writeCharacter(std::uint8_t character) {
     image_.cursorColumn = 1;
     wrapPending_ = false;
   }
-  int& row = image_.cursorRow;
-  int& column = image_.cursorColumn;
-  switch (character) {
-    case 7:
-      terminal_.beep();
-      break;
-    case 9: {
-      const int nextStop = ((column - 1) / 8 + 1) * 8 + 1;
-      for (int count = nextStop - column; count > 0; --count)
-        putOrdinary(kBlank);
-      break;
-    }
-    case 10:
-    case 13:
-      lineFeed();
-      break;
-    case 11:
-      row = 1;
-      column = 1;
-      break;
-    case 12:
-      clearScreen();
-      break;
-    case 28:
-      if (column < display::kColumns)
-        ++column;
-      else if (row < kLastScrollingRow)
-        column = 1, ++row;
-      break;
-    case 29:
-      if (column > 1)
-        --column;
-      else if (row > 1)
-        column = display::kColumns, --row;
-      break;
-    case 30:
-      if (row > 1) --row;
-      break;
-    case 31:
-      if (row < kLastScrollingRow) ++row;
-      break;
-    default:
-      putOrdinary(character);
+  const auto* control = std::ranges::find(kControlCodes, character, &ControlCode::code);
+  if (control == std::end(kControlCodes)) {
+    putOrdinary(character);
+  } else {
+    (this->*control->action)();
   }
 }
 
@@ -177,14 +149,6 @@ void TextConsole::putOrdinary(std::uint8_t character) {
   }
 }
 
-void TextConsole::lineFeed() {
-  image_.cursorColumn = 1;
-  if (++image_.cursorRow > kLastScrollingRow) {
-    scroll();
-    image_.cursorRow = kLastScrollingRow;
-  }
-}
-
 // Rows 2..24 move up by one, row 24 becomes blank in the current attribute; row 25 stays.
 void TextConsole::scroll() {
   for (int row = 1; row < kLastScrollingRow; ++row) {
@@ -195,6 +159,58 @@ void TextConsole::scroll() {
   for (int column = 1; column <= display::kColumns; ++column) {
     image_.at(kLastScrollingRow, column) = display::Cell{kBlank, attribute_};
   }
+}
+
+// Blanks up to the next tab stop, at columns 9, 17, 25 and on every 8 columns. From columns 73..80
+// the blanks run to column 80 and wrap as any character there would.
+void TextConsole::tab() {
+  const int column = image_.cursorColumn;
+  const int nextStop = ((column - 1) / 8 + 1) * 8 + 1;
+  for (int count = nextStop - column; count > 0; --count)
+    putOrdinary(kBlank);
+}
+
+// A new line, scrolling when the next row would be 25 or beyond.
+void TextConsole::lineFeed() {
+  image_.cursorColumn = 1;
+  if (++image_.cursorRow > kLastScrollingRow) {
+    scroll();
+    image_.cursorRow = kLastScrollingRow;
+  }
+}
+
+void TextConsole::home() {
+  image_.cursorRow = 1;
+  image_.cursorColumn = 1;
+}
+
+// From column 80 to column 1 of the next row, except on rows 24 and 25, where it stays.
+void TextConsole::cursorRight() {
+  if (image_.cursorColumn < display::kColumns) {
+    ++image_.cursorColumn;
+  } else if (image_.cursorRow < kLastScrollingRow) {
+    image_.cursorColumn = 1;
+    ++image_.cursorRow;
+  }
+}
+
+// From column 1 to column 80 of the previous row; at row 1, column 1 it stays.
+void TextConsole::cursorLeft() {
+  if (image_.cursorColumn > 1) {
+    --image_.cursorColumn;
+  } else if (image_.cursorRow > 1) {
+    image_.cursorColumn = display::kColumns;
+    --image_.cursorRow;
+  }
+}
+
+void TextConsole::cursorUp() {
+  if (image_.cursorRow > 1) --image_.cursorRow;
+}
+
+// Rows 24 and 25 have no row below that the cursor may move to.
+void TextConsole::cursorDown() {
+  if (image_.cursorRow < kLastScrollingRow) ++image_.cursorRow;
 }
 
 std::string formatNumber(std::int32_t value) {
