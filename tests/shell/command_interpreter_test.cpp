@@ -54,6 +54,30 @@ struct Shell {
   Files entries() const { return entriesUnder(directory.path()); }
 };
 
+// The directory's path as a batch file would name it from the root: "\tmp\tirmo-test-x".
+std::string dosPath(const fs::path& path) {
+  std::string text = path.relative_path().string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return "\\" + text;
+}
+
+void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
+  for (auto at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+}
+
+// Replaces every "{dir}" in text by the test directory's path from the root as a batch file names
+// it, and every "{path}" by its path as this system names it.
+std::string withDirectory(std::string text, const fs::path& directory) {
+  replaceAll(text, "{dir}", dosPath(directory));
+  replaceAll(text, "{path}", directory.string());
+  return text;
+}
+
 TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
   const struct {
     const char* line;
@@ -77,7 +101,6 @@ TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
       {"ren x.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
       {"ren", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
       {"ren x.txt y.txt z.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
-      {"ren x.txt sub/y.txt", {{"x.txt", "1"}, {"sub", "/"}}, {{"x.txt", "1"}, {"sub", "/"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -85,6 +108,54 @@ TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
     shell.make(c.before);
     shell.run(c.line);
     EXPECT_EQ(shell.entries(), c.after);
+  }
+}
+
+// Nothing outside the current directory is ever renamed, nor anything into or out of it: a name
+// with a directory part, by either separator, or the directory itself or the one above it, names
+// nothing for ren. The current directory is "here", inside the test directory.
+TEST(Rename, ANameWithADirectoryPartChangesNothing) {
+  const Files tree = {
+      {"outside.txt", "1"}, {"here", "/"},           {"here/x.txt", "2"},
+      {"here/sub", "/"},    {"here/sub/y.txt", "3"}, {"here/a\\b", "4"},
+  };
+  const char* const lines[] = {
+      "ren {path}/outside.txt moved.txt",
+      "ren {dir}\\outside.txt moved.txt",
+      "ren ../outside.txt moved.txt",
+      "ren ..\\outside.txt moved.txt",
+      "ren sub/y.txt moved.txt",
+      "ren sub\\y.txt moved.txt",
+      "ren a\\b moved.txt",
+      "ren ./x.txt moved.txt",
+      "ren x.txt {path}/moved.txt",
+      "ren x.txt ../moved.txt",
+      "ren x.txt ..\\moved.txt",
+      "ren x.txt sub/moved.txt",
+      "ren x.txt sub\\moved.txt",
+      "ren x.txt ./moved.txt",
+      "ren .. moved",
+      "ren . moved",
+      "ren x.txt ..",
+      "ren x.txt .",
+  };
+  const auto inHere = [&](Shell& shell) {
+    shell.make(tree);
+    fs::current_path(shell.directory.path() / "here");
+  };
+  {
+    Shell shell;
+    inHere(shell);
+    shell.run("ren x.txt moved.txt");
+    EXPECT_TRUE(fs::exists(shell.directory.path() / "here/moved.txt")) << "a plain rename here";
+  }
+  for (const char* line : lines) {
+    Shell shell;
+    inHere(shell);
+    const std::string withPath = withDirectory(line, shell.directory.path());
+    SCOPED_TRACE(withPath);
+    shell.run(withPath);
+    EXPECT_EQ(shell.entries(), tree);
   }
 }
 
@@ -183,24 +254,6 @@ TEST(Mode, Mode80ResetsTheDisplayInAnyCase) {
     EXPECT_EQ(shell.terminal.resets(), c.resets);
     EXPECT_EQ(shell.entries(), Files{});
   }
-}
-
-// The directory's path as a batch file would name it from the root: "\tmp\tirmo-test-x".
-std::string dosPath(const fs::path& path) {
-  std::string text = path.relative_path().string();
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-  }
-  return "\\" + text;
-}
-
-// Replaces every "{dir}" in text by the test directory's path from the root.
-std::string withDirectory(std::string text, const fs::path& directory) {
-  const std::string dos = dosPath(directory);
-  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
-    text.replace(at, 5, dos);
-  }
-  return text;
 }
 
 const Files kTree = {
