@@ -11,33 +11,25 @@
 
 #include "common/failure.h"
 #include "support/golden.h"
-#include "support/recording_interpreter.h"
-#include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
+#include "support/scripted_program.h"
 
 namespace tirmo::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Recovery {
-  TempDir directory;
-  ScriptedTerminal terminal;
-  screen::TextConsole console{terminal};
-  RecordingInterpreter shell{terminal};
-  control::Program program{console, shell, {}};
+template <class Interpreter = RecordingInterpreter>
+struct RecoveryWith : ScriptedProgram<ScriptedTerminal, Interpreter> {
+  control::Program program{this->console, this->shell, {}};
 
   // Runs the recovery on the keys; false when it was still waiting for a key.
   bool run(std::string_view keys) {
-    terminal.type(keys);
-    try {
-      control::recoverMissingFiles(program);
-      return true;
-    } catch (const KeysExhausted&) {
-      return false;
-    }
+    return ScriptedProgram<ScriptedTerminal, Interpreter>::run(
+        keys, [&] { control::recoverMissingFiles(program); });
   }
 };
+
+using Recovery = RecoveryWith<>;
 
 TEST(Recovery, ExplainsInGreyOnBlackAndWaitsForAKey) {
   Recovery recovery;
@@ -176,13 +168,10 @@ class UnstartableInterpreter : public RecordingInterpreter {
 // Whether it fails on "mode 80" after Esc or on the batch file, the failure is not trapped again.
 TEST(Recovery, AnInterpreterThatCannotBeStartedEndsWithAReportAndLeavesNothing) {
   for (const std::string_view keys : {"\x1b", "x\r"}) {
-    TempDir directory;
-    ScriptedTerminal terminal(keys);
-    screen::TextConsole console{terminal};
-    UnstartableInterpreter shell{terminal};
-    control::Program program{console, shell, {}};
+    RecoveryWith<UnstartableInterpreter> recovery;
+    const auto& shell = recovery.shell;
     try {
-      control::recoverMissingFiles(program);
+      recovery.run(keys);
       ADD_FAILURE() << "the recovery went on after the keys " << ::testing::PrintToString(keys);
     } catch (const common::FatalFailure& failure) {
       EXPECT_EQ(failure.report.rfind("tirmo: ", 0), 0u) << failure.report;

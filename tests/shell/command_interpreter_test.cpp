@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
+#include "support/scripted_program.h"
 
 namespace tirmo::testing {
 namespace {
@@ -36,11 +35,8 @@ Files entriesUnder(const fs::path& directory) {
   return entries;
 }
 
-struct Shell {
-  TempDir directory;
-  ScriptedTerminal terminal;
-  shell::CommandInterpreter interpreter{terminal};
-
+// The interpreter itself, not one that records its lines, in the fixture's fresh directory.
+struct Shell : ScriptedProgram<ScriptedTerminal, shell::CommandInterpreter> {
   void make(const Files& files) const {
     for (const auto& [name, bytes] : files) {
       if (bytes == "/") {
@@ -50,7 +46,7 @@ struct Shell {
       }
     }
   }
-  void run(std::string_view line) { interpreter.runCommand(line); }
+  void run(std::string_view line) { shell.runCommand(line); }
   Files entries() const { return entriesUnder(directory.path()); }
 };
 
@@ -166,6 +162,8 @@ TEST(Rename, RenamingAFileBackRestoresTheSpellingItHad) {
     Files after;
   } cases[] = {
       {{"ren font.dat a.com", "ren a.com font.dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
+      {{"ren font.dat a.com", "ren a.com font.dat"}, {{"Font.Dat", "1"}}, {{"Font.Dat", "1"}}},
+      {{"ren FONT.DAT a.com", "ren A.COM FONT.DAT"}, {{"font.dat", "1"}}, {{"font.dat", "1"}}},
       {{"ren FONT.DAT a.com", "ren A.COM Font.Dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
       {{"ren font.dat a.com", "ren a.com other.dat"}, {{"FONT.DAT", "1"}}, {{"other.dat", "1"}}},
       {{"ren x.txt y.txt", "ren y.txt Z.TXT"}, {{"x.txt", "1"}}, {{"Z.TXT", "1"}}},
@@ -185,11 +183,12 @@ std::string loaderWritingTo(const fs::path& marker) {
   return "#!/bin/sh\ntouch '" + marker.string() + "'\n";
 }
 
+// The loader keeps the spelling the user gave it, whichever that is.
 TEST(FontLoader, RunningItExecutesNothingAndLeavesItUnderItsOwnName) {
   const struct {
     const char* name;
     std::vector<std::string> lines;
-    Files extra;  // besides the loader, FONT.DAT
+    Files extra;  // besides the loader
   } cases[] = {
       {"the cycle's three lines", {"ren font.dat a.com", "a.com", "ren a.com font.dat"}, {}},
       {"the three lines twice",
@@ -201,18 +200,20 @@ TEST(FontLoader, RunningItExecutesNothingAndLeavesItUnderItsOwnName) {
        {{"a.com", "old"}}},
       {"the program by another case", {"ren font.dat a.com", "A.COM", "ren A.COM FONT.DAT"}, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Shell shell;
-    const fs::path marker = shell.directory.path() / "ran";
-    Files before = c.extra;
-    before["FONT.DAT"] = loaderWritingTo(marker);
-    shell.make(before);
-    fs::permissions(shell.directory.path() / "FONT.DAT", fs::perms::owner_all);
-    for (const std::string& line : c.lines)
-      shell.run(line);
-    EXPECT_EQ(shell.entries(), before);
-    EXPECT_FALSE(fs::exists(marker));
+  for (const char* loader : {"FONT.DAT", "font.dat", "Font.Dat"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", the loader as " << loader);
+      Shell shell;
+      const fs::path marker = shell.directory.path() / "ran";
+      Files before = c.extra;
+      before[loader] = loaderWritingTo(marker);
+      shell.make(before);
+      fs::permissions(shell.directory.path() / loader, fs::perms::owner_all);
+      for (const std::string& line : c.lines)
+        shell.run(line);
+      EXPECT_EQ(shell.entries(), before);
+      EXPECT_FALSE(fs::exists(marker));
+    }
   }
 }
 
