@@ -27,7 +27,24 @@ struct RecoveryWith : ScriptedProgram<ScriptedTerminal, Interpreter> {
     return ScriptedProgram<ScriptedTerminal, Interpreter>::run(
         keys, [&] { control::recoverMissingFiles(program); });
   }
+
+  // The report of the failure that ends the recovery on the keys; the test fails when it goes on.
+  std::string fatalReport(std::string_view keys) {
+    try {
+      run(keys);
+    } catch (const common::FatalFailure& failure) {
+      return failure.report;
+    }
+    ADD_FAILURE() << "the recovery went on after the keys " << ::testing::PrintToString(keys);
+    return {};
+  }
 };
+
+// A failure the trap cannot take ends the program with one line that names it.
+void expectOneLineReport(const std::string& report) {
+  EXPECT_EQ(report.rfind("tirmo: ", 0), 0u) << report;
+  EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+}
 
 using Recovery = RecoveryWith<>;
 
@@ -132,13 +149,7 @@ TEST(Recovery, TypedTextIsOnlyEverAPath) {
 TEST(Recovery, ABatchDirectoryThatCannotBeMadeEndsWithAReport) {
   Recovery recovery;
   ::setenv("TMPDIR", (recovery.directory.path() / "puuttuu").c_str(), 1);
-  try {
-    recovery.run("x\r");
-    ADD_FAILURE() << "the recovery went on";
-  } catch (const common::FatalFailure& failure) {
-    EXPECT_NE(failure.report.find("tirmo: "), std::string::npos) << failure.report;
-    EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
-  }
+  expectOneLineReport(recovery.fatalReport("x\r"));
   ::unsetenv("TMPDIR");
   EXPECT_TRUE(recovery.shell.batchFiles.empty());
 }
@@ -169,14 +180,8 @@ class UnstartableInterpreter : public RecordingInterpreter {
 TEST(Recovery, AnInterpreterThatCannotBeStartedEndsWithAReportAndLeavesNothing) {
   for (const std::string_view keys : {"\x1b", "x\r"}) {
     RecoveryWith<UnstartableInterpreter> recovery;
+    expectOneLineReport(recovery.fatalReport(keys));
     const auto& shell = recovery.shell;
-    try {
-      recovery.run(keys);
-      ADD_FAILURE() << "the recovery went on after the keys " << ::testing::PrintToString(keys);
-    } catch (const common::FatalFailure& failure) {
-      EXPECT_EQ(failure.report.rfind("tirmo: ", 0), 0u) << failure.report;
-      EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
-    }
     ASSERT_EQ(shell.lines.size(), 1u) << ::testing::PrintToString(keys);
     if (keys == "\x1b") {
       EXPECT_EQ(shell.lines[0], "mode 80");
