@@ -112,13 +112,19 @@ void TextConsole::write(std::string_view characters) {
     writeCharacter(static_cast<std::uint8_t>(c));
 }
 
-// The control codes as the console's code table lists them. Every other code, 0..6, 8 and 14..27
-// among them, is an ordinary character and shows its code page 437 symbol.
+// The control codes as the console's code table lists them, one a row. Every other code, 0..6, 8
+// and 14..27 among them, is an ordinary character and shows its code page 437 symbol.
 const TextConsole::ControlCode TextConsole::kControlCodes[] = {
-    {7, &TextConsole::beep},         {9, &TextConsole::tab},          {10, &TextConsole::lineFeed},
-    {11, &TextConsole::home},        {12, &TextConsole::clearScreen}, {13, &TextConsole::lineFeed},
-    {28, &TextConsole::cursorRight}, {29, &TextConsole::cursorLeft},  {30, &TextConsole::cursorUp},
-    {31, &TextConsole::cursorDown},
+    {7, &TextConsole::beep},          // the cursor does not move
+    {9, &TextConsole::tab},           // blanks up to the next tab stop: column 9, 17, 25 and on
+    {10, &TextConsole::lineFeed},     // column 1 of the next row, scrolling below row 24
+    {11, &TextConsole::home},         // row 1, column 1
+    {12, &TextConsole::clearScreen},  // the whole screen, as clearScreen
+    {13, &TextConsole::lineFeed},     // as 10
+    {28, &TextConsole::cursorRight},  // from column 80 to the next row, except on rows 24 and 25
+    {29, &TextConsole::cursorLeft},   // from column 1 to column 80 of the row above, except at 1, 1
+    {30, &TextConsole::cursorUp},     // except on row 1
+    {31, &TextConsole::cursorDown},   // except on rows 24 and 25
 };
 
 // A wrap left pending by the last character of a write is carried out at the start of the next
@@ -161,8 +167,7 @@ void TextConsole::scroll() {
   }
 }
 
-// Blanks up to the next tab stop, at columns 9, 17, 25 and on every 8 columns. From columns 73..80
-// the blanks run to column 80 and wrap as any character there would.
+// From columns 73..80 the blanks run to column 80 and wrap as any character there would.
 void TextConsole::tab() {
   const int column = image_.cursorColumn;
   const int nextStop = ((column - 1) / 8 + 1) * 8 + 1;
@@ -170,7 +175,6 @@ void TextConsole::tab() {
     putOrdinary(kBlank);
 }
 
-// A new line, scrolling when the next row would be 25 or beyond.
 void TextConsole::lineFeed() {
   image_.cursorColumn = 1;
   if (++image_.cursorRow > kLastScrollingRow) {
@@ -184,7 +188,6 @@ void TextConsole::home() {
   image_.cursorColumn = 1;
 }
 
-// From column 80 to column 1 of the next row, except on rows 24 and 25, where it stays.
 void TextConsole::cursorRight() {
   if (image_.cursorColumn < display::kColumns) {
     ++image_.cursorColumn;
@@ -194,7 +197,6 @@ void TextConsole::cursorRight() {
   }
 }
 
-// From column 1 to column 80 of the previous row; at row 1, column 1 it stays.
 void TextConsole::cursorLeft() {
   if (image_.cursorColumn > 1) {
     --image_.cursorColumn;
@@ -208,7 +210,6 @@ void TextConsole::cursorUp() {
   if (image_.cursorRow > 1) --image_.cursorRow;
 }
 
-// Rows 24 and 25 have no row below that the cursor may move to.
 void TextConsole::cursorDown() {
   if (image_.cursorRow < kLastScrollingRow) ++image_.cursorRow;
 }
