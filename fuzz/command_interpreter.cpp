@@ -1,8 +1,8 @@
-// The command interpreter on any batch file and any command lines, in a private directory made
-// afresh for every input. Whatever a line says, it may rename only entries of the directory that
-// is current when it runs, never under a name with a directory part, and it never replaces or
-// removes a file: the files of the private directory are the same files afterwards, by content,
-// wherever they moved. No line starts a process.
+// The command interpreter on any batch file and any command lines, in a private directory that
+// every input finds as the fixture left it. Whatever a line says, it may rename only entries of
+// the directory that is current when it runs, never under a name with a directory part, and it
+// never replaces or removes a file: the private directory holds the same files afterwards
+// (the same inodes), wherever they moved. No line starts a process.
 //
 // The file operations and the ways to start a process are defined here, in front of the C
 // library's: while a command runs, each checks what it is asked and stops the run at the first
@@ -17,6 +17,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,36 +174,43 @@ class QuietTerminal : public tirmo::display::Terminal {
 
 // The files every input starts from: those the program's own lines name, a batch file of its own
 // in a directory below, and files beside the current directory that no line may reach.
-void writeFixture(const fs::path& root, std::string_view batch) {
+void writeFixture(const fs::path& root) {
+  for (const auto& entry : fs::directory_iterator(root))
+    fs::remove_all(entry.path());
   fs::create_directories(root / "work" / "SUB");
   fs::create_directories(root / "etc");
-  const std::vector<std::pair<fs::path, std::string>> files = {{"work/TIRMO.CFG", ""},
-                                                               {"work/FONT.DAT", ""},
-                                                               {"work/a.com", ""},
-                                                               {"work/Font.dat", ""},
-                                                               {"work/SUB/NESTED.BAT", ""},
-                                                               {"work/SUB/X", ""},
-                                                               {"work/RUN.BAT", std::string(batch)},
-                                                               {"BESIDE.TXT", ""},
-                                                               {"etc/hostname", ""}};
-  for (const auto& [name, content] : files) {
-    // Every file tells its first name by its content, so that where it went can be told.
-    std::ofstream(root / name, std::ios::binary)
-        << (content.empty() ? name.string() + "\r\nren x y\r\ncd ..\r\n" : content);
+  for (const char* name :
+       {"work/TIRMO.CFG", "work/FONT.DAT", "work/a.com", "work/Font.dat", "work/SUB/NESTED.BAT",
+        "work/SUB/X", "work/RUN.BAT", "BESIDE.TXT", "etc/hostname"}) {
+    std::ofstream(root / name, std::ios::binary) << "ren x y\r\ncd ..\r\n";
   }
 }
 
-// The contents of every file below root, in order: a rename keeps them, a replaced or removed
-// file changes them.
-std::vector<std::string> contents(const fs::path& root) {
-  std::vector<std::string> all;
+// Every entry below root by its path and its file: a rename keeps the file and changes the path,
+// a replaced or removed file is gone.
+struct Entry {
+  fs::path path;
+  ino_t file;
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+std::vector<Entry> entries(const fs::path& root) {
+  std::vector<Entry> all;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    all.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    struct stat status {};
+    check(::lstat(entry.path().c_str(), &status) == 0, "an entry vanished while listed");
+    all.push_back({entry.path(), status.st_ino});
   }
-  std::sort(all.begin(), all.end());
+  std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
   return all;
+}
+
+std::vector<ino_t> files(const std::vector<Entry>& all) {
+  std::vector<ino_t> inodes;
+  for (const Entry& entry : all)
+    inodes.push_back(entry.file);
+  std::sort(inodes.begin(), inodes.end());
+  return inodes;
 }
 
 std::string withRoot(std::string_view text, const std::string& root) {
@@ -217,15 +224,21 @@ std::string withRoot(std::string_view text, const std::string& root) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const tirmo::files::PrivateDirectory directory(tirmo::files::temporaryRoot());
+  // The fixture as written, and the entries as the last input left them: the fixture is written
+  // again only when an input changed it.
+  static std::vector<Entry> fixture;
+  static std::vector<Entry> left;
   privateRoot = fs::canonical(directory.path());
   const std::string root = privateRoot.string();
+  if (fixture.empty() || left != fixture) {
+    writeFixture(privateRoot);
+    fixture = left = entries(privateRoot);
+  }
   tirmo::fuzz::FuzzInput input(data, size);
-  const fs::path previous = fs::current_path();
-  for (const auto& entry : fs::directory_iterator(privateRoot))
-    fs::remove_all(entry.path());
-  writeFixture(privateRoot, withRoot(input.until('\xff'), root));
-  const auto before = contents(privateRoot);
+  std::ofstream(privateRoot / "work/RUN.BAT", std::ios::binary)
+      << withRoot(input.until('\xff'), root);
 
+  const fs::path previous = fs::current_path();
   fs::current_path(privateRoot / "work");
   QuietTerminal terminal;
   tirmo::shell::CommandInterpreter interpreter(terminal);
@@ -236,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     running = false;
   }
   fs::current_path(previous);
-  check(contents(privateRoot) == before, "a command replaced or removed a file");
+  left = entries(privateRoot);
+  check(files(left) == files(fixture), "a command replaced or removed a file");
   return 0;
 }
