@@ -1,8 +1,10 @@
 // The key decoder on any bytes a terminal or a paste may send, read in pieces of any size with
 // waits between them that may or may not outlast the Esc timeout. Whatever the reads split, the
 // keys are those of the same bytes read one piece per wait, and those of the bytes read one at a
-// time; every byte is in exactly one key, so no key holds more bytes than the longest sequence
-// and bytes are never held back without bound; a lone Esc is the key 27.
+// time. Every byte is in exactly one key: no key holds more bytes than the longest sequence and
+// bytes are never held back without bound; a control byte that does not follow an Esc is a key of
+// its own and ends whatever came before it, so the keys are those of the pieces between such
+// bytes, each decoded alone. A lone Esc is the key 27.
 #include "terminal/key_decoder.h"
 
 #include <cstdint>
@@ -34,6 +36,36 @@ bool wait(KeyDecoder& decoder, std::vector<Key>& keys) {
   if (timedOut) decoder.escapeTimedOut();
   drain(decoder, keys);
   return timedOut;
+}
+
+// Decodes bytes as read at once, the unfinished end left as it is.
+std::vector<Key> keysOf(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.feed(bytes);
+  wait(decoder, keys);
+  return keys;
+}
+
+// A byte that breaks off every unfinished key and is one key itself: a control character (DEL is
+// Backspace), unless right after an Esc, with which it is Alt and the key.
+bool endsEveryKey(std::string_view bytes, std::size_t at) {
+  const auto byte = static_cast<std::uint8_t>(bytes[at]);
+  return (byte < 0x20 || byte == 0x7F) && byte != 0x1B && (at == 0 || bytes[at - 1] != '\x1b');
+}
+
+// The keys of the bytes between such control characters, each piece decoded alone.
+std::vector<Key> keysOfPieces(std::string_view bytes) {
+  std::vector<Key> keys;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= bytes.size(); ++at) {
+    if (at < bytes.size() && !endsEveryKey(bytes, at)) continue;
+    // The control character itself ends the piece, as it ends a key cut short in the whole.
+    const std::vector<Key> piece = keysOf(bytes.substr(start, at + 1 - start));
+    keys.insert(keys.end(), piece.begin(), piece.end());
+    start = at + 1;
+  }
+  return keys;
 }
 
 bool sameKeys(const std::vector<Key>& a, const std::vector<Key>& b) {
@@ -86,8 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(sameKeys(keys, wholeKeys), "the keys depend on how the reads split the bytes");
   check(sameKeys(keys, singleKeys), "the keys differ when the bytes come one at a time");
 
-  // What is left unfinished ends at the next byte; an Esc then waits, and alone it is 27.
   wait(pieces, keys);
+  if (segments.size() == 1) {
+    check(sameKeys(keys, keysOfPieces(segments[0])), "a key runs across a control character");
+  }
+
+  // What is left unfinished ends at the next byte; an Esc then waits, and alone it is 27.
   const std::size_t before = keys.size();
   pieces.feed("\x1b");
   drain(pieces, keys);
