@@ -54,10 +54,11 @@ class FuzzTerminal : public tirmo::display::Terminal {
   bool formFeedTyped_ = false;
 };
 
-// Mostly values around the valid ranges, sometimes any 32-bit value.
+// Mostly a value from just below the smallest range to just past the largest, so that every
+// limit and its neighbours come up often; sometimes any 32-bit value.
 int argument(FuzzInput& input) {
   const auto choice = input.take<std::uint8_t>();
-  return choice < 224 ? choice % 40 - 4 : input.take<std::int32_t>();
+  return choice < 240 ? choice % 90 - 4 : input.take<std::int32_t>();
 }
 
 bool inRange(int value, int low, int high) {
