@@ -26,6 +26,12 @@ screen::ScreenImage parseScreen(std::string_view text);
 std::string describeDifferences(const screen::ScreenImage& expected,
                                 const screen::ScreenImage& actual, bool compareCursor = true);
 
+// actual with the foreground and blink of each blank taken from expected, where both have a blank
+// on the same background: a blank's foreground is never seen, so a terminal's picture is compared
+// with the model's on a blank's character and background alone.
+screen::ScreenImage blanksAsExpected(const screen::ScreenImage& expected,
+                                     screen::ScreenImage actual);
+
 std::string goldenPath(std::string_view name);
 screen::ScreenImage loadGolden(std::string_view name);
 

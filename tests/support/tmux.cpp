@@ -429,7 +429,8 @@ std::string differencesFromModel(const screen::ScreenImage& model, const PaneScr
     if (cell.character == 0) cell.character = ' ';
   }
   std::string differences = pane.problems;
-  differences += describeDifferences(expected, pane.image, compareCursor && model.cursorVisible);
+  differences += describeDifferences(expected, blanksAsExpected(expected, pane.image),
+                                     compareCursor && model.cursorVisible);
   if (compareCursor && !model.cursorVisible && pane.cursorVisible) {
     differences += "cursor: shown, expected hidden\n";
   }
