@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "terminal/glyphs.h"
 
 namespace tirmo::terminal {
@@ -19,7 +19,7 @@ constexpr std::string_view kLineDrawingSet = "\x1b(0";
 constexpr std::string_view kAsciiSet = "\x1b(B";
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
-constexpr int kColumns = screen::kColumns;
+constexpr int kColumns = display::kColumns;
 
 int background(int attribute) {
   return attribute & 0x70;
@@ -92,7 +92,7 @@ Renderer::Renderer(TerminalTraits traits) : traits_(traits), renditions_(traits.
   for (std::size_t code = 0; code < blank_.size(); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
     if (traits_.utf8) {
-      blank_[code] = screen::cp437::toCodePoint(character) == U' ';
+      blank_[code] = common::cp437::toCodePoint(character) == U' ';
     } else {
       const NarrowGlyph glyph = narrowGlyph(character);
       blank_[code] = glyph.character == ' ' && !glyph.lineDrawing;
@@ -107,7 +107,7 @@ void Renderer::invalidate() {
   cursorShown_ = -1;
 }
 
-std::string Renderer::frame(const screen::ScreenImage& image) {
+std::string Renderer::frame(const display::ScreenImage& image) {
   std::string out;
   // Hidden before the cells are written, so that it is not seen jumping from run to run.
   if (!image.cursorVisible && cursorShown_ != 0) {
@@ -115,7 +115,7 @@ std::string Renderer::frame(const screen::ScreenImage& image) {
     cursorShown_ = 0;
   }
   if (!shownValid_) clear(out, image);
-  for (int row = 1; row <= screen::kRows; ++row)
+  for (int row = 1; row <= display::kRows; ++row)
     paintRow(out, image, row);
   // Whatever is written after the frame expects the ordinary character set.
   if (lineDrawing_) {
@@ -132,7 +132,7 @@ std::string Renderer::frame(const screen::ScreenImage& image) {
 
 // Erases the whole screen in the background most of the picture's blanks have, so that only the
 // rest needs writing.
-void Renderer::clear(std::string& out, const screen::ScreenImage& image) {
+void Renderer::clear(std::string& out, const display::ScreenImage& image) {
   std::array<int, 8> blanks{};
   for (const auto& cell : image.cells) {
     if (blank_[cell.character]) ++blanks[static_cast<std::size_t>(background(cell.attribute) >> 4)];
@@ -154,12 +154,12 @@ void Renderer::clear(std::string& out, const screen::ScreenImage& image) {
 // each column the cursor stands there with some rendition in force, and a step writes the cell,
 // erases a run of blanks from it, or moves on to the next changed cell. The cost of switching
 // between the line drawing and the ordinary set is left out, as small beside the rest.
-void Renderer::paintRow(std::string& out, const screen::ScreenImage& image, int row) {
+void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int row) {
   std::array<bool, kColumns + 2> changed{};
   std::array<int, kColumns + 2> nextChanged{};  // the first changed column after, 0 for none
   std::array<int, kColumns + 2> blanksEnd{};    // the last of the blanks on one background from
   for (int column = kColumns; column >= 1; --column) {
-    const screen::Cell& cell = image.at(row, column);
+    const display::Cell& cell = image.at(row, column);
     changed[static_cast<std::size_t>(column)] = !looksSame(cell, shown_.at(row, column));
     nextChanged[static_cast<std::size_t>(column)] =
         changed[static_cast<std::size_t>(column + 1)]
@@ -200,7 +200,7 @@ void Renderer::paintRow(std::string& out, const screen::ScreenImage& image, int 
         finish({way.cost, way.rendition, column, slot, {}});
         continue;
       }
-      const screen::Cell& cell = image.at(row, column);
+      const display::Cell& cell = image.at(row, column);
       const bool blank = blank_[cell.character];
       // A blank keeps the rendition in force when its background is right.
       const std::uint8_t rendition = blank && way.rendition != kUnknownRendition &&
@@ -285,9 +285,9 @@ void Renderer::setRendition(std::string& out, std::uint8_t attribute) {
   rendition_ = attribute;
 }
 
-void Renderer::writeCell(std::string& out, const screen::Cell& cell) {
+void Renderer::writeCell(std::string& out, const display::Cell& cell) {
   if (traits_.utf8) {
-    screen::cp437::appendUtf8(out, screen::cp437::toCodePoint(cell.character));
+    common::cp437::appendUtf8(out, common::cp437::toCodePoint(cell.character));
   } else {
     const NarrowGlyph glyph = narrowGlyph(cell.character);
     if (glyph.lineDrawing != lineDrawing_) {
@@ -334,11 +334,11 @@ std::string Renderer::cursorMove(Position from, Position to) {
 
 std::size_t Renderer::glyphLength(std::uint8_t character) const {
   if (!traits_.utf8) return 1;
-  const char32_t codePoint = screen::cp437::toCodePoint(character);
+  const char32_t codePoint = common::cp437::toCodePoint(character);
   return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
-bool Renderer::looksSame(const screen::Cell& a, const screen::Cell& b) const {
+bool Renderer::looksSame(const display::Cell& a, const display::Cell& b) const {
   if (blank_[a.character] && blank_[b.character]) {
     return background(a.attribute) == background(b.attribute);
   }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/screen_image.h"
+#include "display/screen_image.h"
 #include "terminal/colours.h"
 #include "terminal/terminal_traits.h"
 
@@ -25,7 +25,7 @@ class Renderer {
   // it; a blank's foreground is never seen, so it is not kept. A visible cursor ends at the
   // image's cursor; a hidden one stays where the writing left it. Nothing changed gives nothing.
   // Nothing is written after a row's last column, so nothing scrolls, with autowrap on or off.
-  std::string frame(const screen::ScreenImage& image);
+  std::string frame(const display::ScreenImage& image);
 
   // What the terminal shows, its rendition and its cursor are not known (the first frame, a
   // display reset, a resize, a stop from outside): the next frame clears the screen in the
@@ -39,22 +39,22 @@ class Renderer {
     friend bool operator==(const Position&, const Position&) = default;
   };
 
-  void clear(std::string& out, const screen::ScreenImage& image);
-  void paintRow(std::string& out, const screen::ScreenImage& image, int row);
+  void clear(std::string& out, const display::ScreenImage& image);
+  void paintRow(std::string& out, const display::ScreenImage& image, int row);
   void setRendition(std::string& out, std::uint8_t attribute);
-  void writeCell(std::string& out, const screen::Cell& cell);
+  void writeCell(std::string& out, const display::Cell& cell);
   void moveCursor(std::string& out, Position to);
   static std::string cursorMove(Position from, Position to);
   std::size_t glyphLength(std::uint8_t character) const;
   // Shown the same: the same character in the same attribute, or two blanks on one background.
-  bool looksSame(const screen::Cell& a, const screen::Cell& b) const;
+  bool looksSame(const display::Cell& a, const display::Cell& b) const;
 
   TerminalTraits traits_;
   Renditions renditions_;
   std::array<bool, 256> blank_{};  // the code shows as a space
   // What the terminal is known to have: its cells (blanks as the image had them), rendition,
   // cursor, whether the cursor is shown (-1: not known) and the character set in use.
-  screen::ScreenImage shown_;
+  display::ScreenImage shown_;
   bool shownValid_ = false;
   int rendition_ = kUnknownRendition;
   Position cursor_;

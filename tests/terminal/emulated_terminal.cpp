@@ -7,7 +7,7 @@
 #include <random>
 #include <string_view>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "support/golden.h"
 #include "terminal/glyphs.h"
 
@@ -61,7 +61,7 @@ std::uint8_t shownCharacter(std::uint8_t code, bool utf8) {
   if (utf8) return code;
   const NarrowGlyph glyph = narrowGlyph(code);
   if (!glyph.lineDrawing) return static_cast<std::uint8_t>(glyph.character);
-  return screen::cp437::fromCodePoint(
+  return common::cp437::fromCodePoint(
       kLineDrawing.at(static_cast<std::size_t>(glyph.character - '`')));
 }
 
@@ -98,7 +98,7 @@ struct EmulatedTerminal::Callbacks {
 };
 
 EmulatedTerminal::EmulatedTerminal(TerminalTraits traits)
-    : traits_(traits), vterm_(vterm_new(screen::kRows, screen::kColumns), vterm_free) {
+    : traits_(traits), vterm_(vterm_new(display::kRows, display::kColumns), vterm_free) {
   vterm_set_utf8(vterm_.get(), traits.utf8 ? 1 : 0);
   VTermScreen* vtermScreen = vterm_obtain_screen(vterm_.get());
   static const VTermScreenCallbacks screenCallbacks{
@@ -122,18 +122,18 @@ void EmulatedTerminal::scramble(unsigned seed) {
     return std::to_string(std::uniform_int_distribution<int>(from, to)(random));
   };
   std::string bytes = "\x1b[1;4;7;38;2;1;2;" + pick(0, 255) + ";48;5;" + pick(0, 255) + "m";
-  for (int row = 1; row <= screen::kRows; ++row) {
-    bytes += "\x1b[" + std::to_string(row) + ";1H" + std::string(screen::kColumns - 1, '#');
+  for (int row = 1; row <= display::kRows; ++row) {
+    bytes += "\x1b[" + std::to_string(row) + ";1H" + std::string(display::kColumns - 1, '#');
   }
-  bytes += "\x1b[?25h\x1b[" + pick(1, screen::kRows) + ";" + pick(1, screen::kColumns) + "H";
+  bytes += "\x1b[?25h\x1b[" + pick(1, display::kRows) + ";" + pick(1, display::kColumns) + "H";
   replay(bytes);
 }
 
-screen::ScreenImage EmulatedTerminal::picture() const {
+display::ScreenImage EmulatedTerminal::picture() const {
   const VTermScreen* vtermScreen = vterm_obtain_screen(vterm_.get());
-  screen::ScreenImage image;
-  for (int row = 1; row <= screen::kRows; ++row) {
-    for (int column = 1; column <= screen::kColumns; ++column) {
+  display::ScreenImage image;
+  for (int row = 1; row <= display::kRows; ++row) {
+    for (int column = 1; column <= display::kColumns; ++column) {
       VTermScreenCell cell{};
       vterm_screen_get_cell(vtermScreen, {row - 1, column - 1}, &cell);
       const char32_t codePoint = cell.chars[0] == 0 ? U' ' : cell.chars[0];
@@ -147,7 +147,7 @@ screen::ScreenImage EmulatedTerminal::picture() const {
         problems_ += where(row, column) + ": a rendition beyond colour and blink\n";
       }
       image.at(row, column) = {
-          codePoint == U' ' ? std::uint8_t{' '} : screen::cp437::fromCodePoint(codePoint),
+          codePoint == U' ' ? std::uint8_t{' '} : common::cp437::fromCodePoint(codePoint),
           static_cast<std::uint8_t>(foreground.value_or(0) | (background.value_or(0) & 7) << 4 |
                                     (cell.attrs.blink ? 0x80 : 0))};
     }
@@ -160,11 +160,11 @@ screen::ScreenImage EmulatedTerminal::picture() const {
   return image;
 }
 
-std::string EmulatedTerminal::differencesFrom(const screen::ScreenImage& image) const {
-  screen::ScreenImage expected = image;
+std::string EmulatedTerminal::differencesFrom(const display::ScreenImage& image) const {
+  display::ScreenImage expected = image;
   for (auto& cell : expected.cells)
     cell.character = shownCharacter(cell.character, traits_.utf8);
-  screen::ScreenImage shown = testing::blanksAsExpected(expected, picture());
+  display::ScreenImage shown = testing::blanksAsExpected(expected, picture());
   std::string differences = problems_;
   differences += testing::describeDifferences(expected, shown, image.cursorVisible);
   if (!image.cursorVisible && shown.cursorVisible)

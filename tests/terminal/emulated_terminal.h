@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/screen_image.h"
+#include "display/screen_image.h"
 #include "terminal/terminal_traits.h"
 
 struct VTerm;
@@ -30,7 +30,7 @@ class EmulatedTerminal {
 
   // The picture: each cell's character as code page 437 (0 where it has none) and its colours
   // as an attribute byte; the cursor where the terminal has it and whether it is shown.
-  screen::ScreenImage picture() const;
+  display::ScreenImage picture() const;
   // What the picture cannot hold: sequences the emulator does not know, renditions beyond colour
   // and blink, colours of another kind than the depth's. Empty when all was understood.
   const std::string& problems() const { return problems_; }
@@ -39,7 +39,7 @@ class EmulatedTerminal {
   // shows it): every written character with its
   // colours, a blank by its background alone, the cursor where the image shows it. Empty when
   // they look the same.
-  std::string differencesFrom(const screen::ScreenImage& image) const;
+  std::string differencesFrom(const display::ScreenImage& image) const;
 
  private:
   struct Callbacks;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "terminal/emulated_terminal.h"
 
 namespace tirmo::terminal {
 namespace {
 
-using screen::ScreenImage;
+using display::ScreenImage;
 
 constexpr TerminalTraits kEveryTraits[] = {
     {true, ColourDepth::Basic},  {true, ColourDepth::Palette256},  {true, ColourDepth::TrueColour},
@@ -48,7 +48,7 @@ struct Replay {
 ScreenImage bluePicture() {
   ScreenImage image;
   image.cells.fill({' ', 0x19});
-  const std::string heading = screen::cp437::fromUtf8("┌─ Määrä ─┐");
+  const std::string heading = common::cp437::fromUtf8("┌─ Määrä ─┐");
   for (std::size_t i = 0; i < heading.size(); ++i) {
     image.at(2, 5 + static_cast<int>(i)) = {static_cast<std::uint8_t>(heading[i]), 0x1F};
   }
@@ -67,7 +67,7 @@ TEST_P(EachTraits, FramesReplayedShowTheImage) {
   auto pick = [&random](int from, int to) {
     return std::uniform_int_distribution<int>(from, to)(random);
   };
-  const std::string characters = screen::cp437::fromUtf8("ab     ╔═╗║äö☺░") + '\0';
+  const std::string characters = common::cp437::fromUtf8("ab     ╔═╗║äö☺░") + '\0';
   const std::uint8_t attributes[] = {0x07, 0x19, 0x1E, 0x1F, 0x10, 0x9E, 0x70, 0x4C, 0x01, 0x91};
   auto anyAttribute = [&] { return attributes[pick(0, std::size(attributes) - 1)]; };
   auto anyCharacter = [&] {
@@ -82,26 +82,26 @@ TEST_P(EachTraits, FramesReplayedShowTheImage) {
         image.cells.fill({' ', anyAttribute()});
         break;
       case 1: {
-        const int row = pick(1, screen::kRows);
-        const screen::Cell blank{' ', anyAttribute()};
-        for (int column = pick(1, screen::kColumns); column <= screen::kColumns; ++column)
+        const int row = pick(1, display::kRows);
+        const display::Cell blank{' ', anyAttribute()};
+        for (int column = pick(1, display::kColumns); column <= display::kColumns; ++column)
           image.at(row, column) = blank;
         break;
       }
       default:
         for (int n = pick(0, 12); n > 0; --n) {
-          const int row = pick(1, screen::kRows);
-          int column = pick(1, screen::kColumns);
+          const int row = pick(1, display::kRows);
+          int column = pick(1, display::kColumns);
           const bool sameAttribute = pick(0, 1) == 0;
           const std::uint8_t attribute = anyAttribute();
-          for (int length = pick(1, 30); length > 0 && column <= screen::kColumns; --length) {
+          for (int length = pick(1, 30); length > 0 && column <= display::kColumns; --length) {
             image.at(row, column++) = {anyCharacter(), sameAttribute ? attribute : anyAttribute()};
           }
         }
     }
     if (pick(0, 3) == 0) {
-      image.cursorRow = pick(1, screen::kRows);
-      image.cursorColumn = pick(1, screen::kColumns);
+      image.cursorRow = pick(1, display::kRows);
+      image.cursorColumn = pick(1, display::kColumns);
       image.cursorVisible = pick(0, 1) == 1;
     }
     if (pick(0, 30) == 0) {
@@ -196,7 +196,7 @@ TEST(RendererTest, CharactersAsTheTerminalShowsThem) {
   for (const auto& c : cases) {
     Replay replay({c.utf8, ColourDepth::Basic});
     ScreenImage image;
-    const std::string written = screen::cp437::fromUtf8(c.written);
+    const std::string written = common::cp437::fromUtf8(c.written);
     for (std::size_t i = 0; i < written.size(); ++i)
       image.at(3, 1 + static_cast<int>(i)).character = static_cast<std::uint8_t>(written[i]);
     // A character on the row below must come out of the ordinary set again.
@@ -206,7 +206,7 @@ TEST(RendererTest, CharactersAsTheTerminalShowsThem) {
     std::string text;
     for (std::size_t i = 0; i < written.size(); ++i)
       text += static_cast<char>(shown.at(3, 1 + static_cast<int>(i)).character);
-    EXPECT_EQ(screen::cp437::toUtf8(text), c.shown) << c.written;
+    EXPECT_EQ(common::cp437::toUtf8(text), c.shown) << c.written;
     EXPECT_EQ(shown.at(4, 1).character, 'q') << c.written;
     EXPECT_EQ(replay.terminal.problems(), "") << c.written;
   }

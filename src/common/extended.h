@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "control/failure.h"
+#include "common/failure.h"
 
-namespace tirmo::tariff {
+namespace tirmo::common {
 
 using Extended = long double;
 
@@ -24,7 +24,7 @@ static_assert(std::numeric_limits<Extended>::digits == 64 &&
 // a value too small for a normal float becomes a subnormal or 0.
 inline float storeFloat(Extended value) {
   const auto stored = static_cast<float>(value);
-  if (std::isinf(stored) || std::isnan(stored)) control::fail(control::FailureNumber::Overflow);
+  if (std::isinf(stored) || std::isnan(stored)) fail(FailureNumber::Overflow);
   return stored;
 }
 
@@ -34,12 +34,16 @@ T roundToInteger(Extended value) {
   const Extended rounded = std::nearbyint(value);
   if (!(rounded >= static_cast<Extended>(std::numeric_limits<T>::min()) &&
         rounded <= static_cast<Extended>(std::numeric_limits<T>::max()))) {
-    control::fail(control::FailureNumber::Overflow);
+    fail(FailureNumber::Overflow);
   }
   return static_cast<T>(rounded);
 }
 
-inline std::int32_t roundToInt32(Extended value) { return roundToInteger<std::int32_t>(value); }
-inline std::int16_t roundToInt16(Extended value) { return roundToInteger<std::int16_t>(value); }
+inline std::int32_t roundToInt32(Extended value) {
+  return roundToInteger<std::int32_t>(value);
+}
+inline std::int16_t roundToInt16(Extended value) {
+  return roundToInteger<std::int16_t>(value);
+}
 
-}  // namespace tirmo::tariff
+}  // namespace tirmo::common
