@@ -223,6 +223,8 @@ void parseRows(std::string_view captured, PaneScreen& pane) {
       if (codePoint == U' ') character = ' ';
       display::Cell& cell = pane.image.at(row, column);
       cell = {character, attributeOf(rendition, pane.problems, where)};
+      pane.backgroundUntold[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] =
+          false;
       pane.defaultColours[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] =
           !rendition.foreground && !rendition.background && !rendition.blink;
     }
@@ -373,6 +375,7 @@ PaneScreen TmuxPane::capture() const {
   pane.image.cursorVisible = pane.cursorVisible;
   pane.image.cells.fill(display::Cell{' ', 0x07});
   pane.defaultColours.assign(pane.image.cells.size(), true);
+  pane.backgroundUntold.assign(pane.image.cells.size(), true);
   parseRows(std::string_view(output).substr(firstLine + 1), pane);
   return pane;
 }
@@ -428,8 +431,15 @@ std::string differencesFromModel(const display::ScreenImage& model, const PaneSc
   for (auto& cell : expected.cells) {
     if (cell.character == 0) cell.character = ' ';
   }
+  // A blank whose background tmux does not tell is taken to have the one the model has.
+  display::ScreenImage shown = pane.image;
+  for (std::size_t i = 0; i < shown.cells.size(); ++i) {
+    if (pane.backgroundUntold[i] && expected.cells[i].character == ' ') {
+      shown.cells[i].attribute = expected.cells[i].attribute;
+    }
+  }
   std::string differences = pane.problems;
-  differences += describeDifferences(expected, blanksAsExpected(expected, pane.image),
+  differences += describeDifferences(expected, blanksAsExpected(expected, shown),
                                      compareCursor && model.cursorVisible);
   if (compareCursor && !model.cursorVisible && pane.cursorVisible) {
     differences += "cursor: shown, expected hidden\n";

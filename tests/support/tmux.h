@@ -32,6 +32,9 @@ struct PaneScreen {
   // defaultColours; the cursor is the terminal's, where it falls inside the grid.
   display::ScreenImage image;
   std::vector<bool> defaultColours;
+  // Cells past the last one tmux reports on their row: blanks, erased and never written since.
+  // tmux keeps and shows the background they were erased in, but does not report it.
+  std::vector<bool> backgroundUntold;
   int cursorRow = 1;  // 1-based, in the whole pane
   int cursorColumn = 1;
   bool cursorVisible = false;
