@@ -11,6 +11,10 @@ struct TerminalTraits {
   ColourDepth colours = ColourDepth::Basic;
 };
 
+// False for a TERM that is unset, empty or "dumb": such a terminal cannot move its cursor or show
+// colours, and the picture cannot be drawn on it.
+bool drawsPictures(const char* term);
+
 // From the environment's values, nullptr when unset. The locale comes from the first of LC_ALL,
 // LC_CTYPE and LANG that is set and not empty, as the C library would pick it; it is UTF-8 when
 // its codeset is (UTF-8, utf8, in any case), and nothing set means the C locale, which is not.

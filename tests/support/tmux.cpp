@@ -259,17 +259,22 @@ TmuxPane::TmuxPane(PaneOptions options) {
   // pane shows only what the program left; bash, because dash writes that one to the terminal
   // whatever its streams are. The status file appears last, once the settings after
   // the program are kept.
-  std::ofstream(harness_ / "run.sh")
-      << "echo $$ > " << h << "/wrapper\n"
-      << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
-      << "stty -g > " << h << "/before\n"
-      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec \"$2\"' tirmo "
-      << h << ' ' << shellQuote(TIRMO_BINARY) << " >&3 2>&4 3>&- 4>&- " << options.redirections
-      << '\n'
-      << "echo $? > " << h << "/status.new\n"
-      << "stty -g > " << h << "/after\n"
-      << "mv " << h << "/status.new " << h << "/status\n"
-      << "exec sleep 100000\n";
+  std::ofstream script(harness_ / "run.sh");
+  script << "echo $$ > " << h << "/wrapper\n"
+         << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
+         << "stty -g > " << h << "/before\n";
+  for (const auto& variable : options.environment)
+    script << "export " << shellQuote(variable) << '\n';
+  for (const auto& name : options.unset)
+    script << "unset " << name << '\n';
+  script << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec \"$2\"' tirmo "
+         << h << ' ' << shellQuote(TIRMO_BINARY) << " >&3 2>&4 3>&- 4>&- " << options.redirections
+         << '\n'
+         << "echo $? > " << h << "/status.new\n"
+         << "stty -g > " << h << "/after\n"
+         << "mv " << h << "/status.new " << h << "/status\n"
+         << "exec sleep 100000\n";
+  script.close();
   std::vector<std::string> arguments{"-f",          "/dev/null",
                                      "new-session", "-d",
                                      "-s",          std::string(kSession),
@@ -278,7 +283,6 @@ TmuxPane::TmuxPane(PaneOptions options) {
                                      "-c",          options.workingDirectory.string()};
   std::vector<std::string> environment{"TERM=tmux-256color", "COLORTERM=truecolor",
                                        "LC_ALL=C.UTF-8"};
-  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   for (const auto& variable : environment) {
     arguments.push_back("-e");
     arguments.push_back(variable);
@@ -327,6 +331,14 @@ void TmuxPane::type(std::string_view text) {
 
 void TmuxPane::press(std::string_view keyName) {
   tmux({"send-keys", "-t", std::string(kSession), std::string(keyName)});
+}
+
+void TmuxPane::pressThenType(std::string_view keyName, std::chrono::milliseconds pause,
+                             std::string_view text) {
+  char sleep[32];
+  std::snprintf(sleep, sizeof sleep, "sleep %.3f", static_cast<double>(pause.count()) / 1000);
+  tmux({"send-keys", "-t", std::string(kSession), std::string(keyName), ";", "run-shell", sleep,
+        ";", "send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
 }
 
 void TmuxPane::resize(int columns, int rows) {

@@ -53,7 +53,8 @@ struct PaneOptions {
   std::filesystem::path workingDirectory;  // the program starts here
   int columns = display::kColumns;
   int rows = display::kRows;
-  std::vector<std::string> environment;  // more NAME=value for the program
+  std::vector<std::string> environment;  // more NAME=value for the program, TERM too
+  std::vector<std::string> unset;        // variables the program does not get
   std::string redirections;              // shell redirections of the program's streams
 };
 
@@ -67,6 +68,10 @@ class TmuxPane {
 
   void type(std::string_view text);      // literal characters, UTF-8
   void press(std::string_view keyName);  // a key by tmux's name: Escape, Enter, F1, Left
+  // A key by name, then after a pause literal characters, timed by the tmux server itself, as a
+  // slow link would split a key's sequence.
+  void pressThenType(std::string_view keyName, std::chrono::milliseconds pause,
+                     std::string_view text);
   void resize(int columns, int rows);
   void signal(int signal);  // to the program, once it runs
 

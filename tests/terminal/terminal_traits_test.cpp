@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace tirmo::terminal {
@@ -48,6 +49,16 @@ TEST(TerminalTraitsTest, FromTheEnvironment) {
     TerminalTraits traits = detectTraits(c.lcAll, c.lcCtype, c.lang, c.colorterm, c.term);
     EXPECT_EQ(traits.utf8, c.utf8) << describe(c);
     EXPECT_EQ(traits.colours, c.colours) << describe(c);
+  }
+}
+
+TEST(TerminalTraitsTest, OnlyATerminalThatNamesItselfDrawsPictures) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {nullptr, false}, {"", false},     {"dumb", false},
+      {"xterm", true},  {"linux", true}, {"dumb-emacs-ansi", true},
+  };
+  for (const auto& [term, draws] : cases) {
+    EXPECT_EQ(drawsPictures(term), draws) << (term != nullptr ? term : "unset");
   }
 }
 
