@@ -47,6 +47,23 @@ std::string horizontalMove(int from, int to) {
   return best;
 }
 
+std::size_t digits(int n) {
+  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// The length of appendSequence(out, n, final).
+std::size_t sequenceLength(int n) {
+  return 3 + (n == 1 ? 0 : digits(n));
+}
+
+// The length of horizontalMove(from, to) for a known column, worked out without building it: the
+// row plan asks for it at every column.
+std::size_t horizontalMoveLength(int from, int to) {
+  if (from == to) return 0;
+  if (to == 1 || to == from - 1) return 1;
+  return std::min(sequenceLength(to), sequenceLength(std::abs(to - from)));
+}
+
 struct Step {
   enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind = kMove;
   int column = 0;  // where it acts
@@ -57,32 +74,34 @@ struct Step {
 // One way to reach a point of a row's plan: its cost in bytes so far, the rendition then in force
 // and the step that led there from an earlier point.
 struct Way {
-  std::size_t cost = std::numeric_limits<std::size_t>::max();
-  int rendition = kUnknownRendition;
-  int fromColumn = 0;
-  int fromWay = 0;
+  std::size_t cost;
+  int rendition;
+  int fromColumn;
+  int fromWay;
   Step step;
 };
 
 // The ways kept at one point: the cheapest for each rendition, a few renditions at most.
 struct Point {
   static constexpr int kWays = 6;
-  std::array<Way, kWays> ways;
+  std::array<Way, kWays> ways;  // the first count of them; the rest not yet written
   int count = 0;
 
   void offer(const Way& way) {
-    Way* kept = nullptr;
     for (int slot = 0; slot < count; ++slot) {
-      if (ways[static_cast<std::size_t>(slot)].rendition == way.rendition)
-        kept = &ways[static_cast<std::size_t>(slot)];
+      Way& kept = ways[static_cast<std::size_t>(slot)];
+      if (kept.rendition == way.rendition) {
+        if (way.cost < kept.cost) kept = way;
+        return;
+      }
     }
-    if (kept == nullptr) {
-      kept = count < kWays
-                 ? &ways[static_cast<std::size_t>(count++)]
-                 : &*std::max_element(ways.begin(), ways.end(),
-                                      [](const Way& a, const Way& b) { return a.cost < b.cost; });
+    if (count < kWays) {
+      ways[static_cast<std::size_t>(count++)] = way;
+      return;
     }
-    if (way.cost < kept->cost) *kept = way;
+    Way& worst = *std::max_element(ways.begin(), ways.end(),
+                                   [](const Way& a, const Way& b) { return a.cost < b.cost; });
+    if (way.cost < worst.cost) worst = way;
   }
 };
 
@@ -92,10 +111,16 @@ Renderer::Renderer(TerminalTraits traits) : traits_(traits), renditions_(traits.
   for (std::size_t code = 0; code < blank_.size(); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
     if (traits_.utf8) {
-      blank_[code] = common::cp437::toCodePoint(character) == U' ';
+      const char32_t codePoint = common::cp437::toCodePoint(character);
+      blank_[code] = codePoint == U' ';
+      glyphLength_[code] = codePoint < 0x80      ? 1
+                           : codePoint < 0x800   ? 2
+                           : codePoint < 0x10000 ? 3
+                                                 : 4;
     } else {
       const NarrowGlyph glyph = narrowGlyph(character);
       blank_[code] = glyph.character == ' ' && !glyph.lineDrawing;
+      glyphLength_[code] = 1;
     }
   }
 }
@@ -179,8 +204,8 @@ void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int
   // Point c: the cells before column c are done and the cursor stands in column c; point
   // kColumns + 1 is past the last column, where the cursor's column is no longer known. A way
   // from point 0 is a start: a move from wherever the cursor was.
-  std::vector<Point> points(kColumns + 2);
-  Way end;
+  std::array<Point, kColumns + 2> points;
+  Way end{std::numeric_limits<std::size_t>::max(), kUnknownRendition, 0, 0, {}};
   auto finish = [&end](const Way& way) {
     if (way.cost < end.cost) end = way;
   };
@@ -209,14 +234,14 @@ void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int
                                          : cell.attribute;
       const std::size_t withRendition =
           way.cost + renditions_.change(nullptr, way.rendition, rendition);
-      offer(column + 1, withRendition + glyphLength(cell.character), rendition,
+      offer(column + 1, withRendition + glyphLength_[cell.character], rendition,
             {Step::kWrite, column, 0, rendition});
       const int next = nextChanged[static_cast<std::size_t>(column)];
       if (!changed[static_cast<std::size_t>(column)]) {
         if (next == 0) {
           finish({way.cost, way.rendition, column, slot, {}});
         } else {
-          offer(next, way.cost + moveLength({row, column}, next), way.rendition,
+          offer(next, way.cost + horizontalMoveLength(column, next), way.rendition,
                 {Step::kMove, column, next, 0});
         }
       }
@@ -230,9 +255,7 @@ void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int
                 {Step::kEraseLine, column, 0, rendition}});
         continue;
       }
-      std::string erase;
-      appendSequence(erase, last - column + 1, 'X');
-      const std::size_t erased = withRendition + erase.size();
+      const std::size_t erased = withRendition + sequenceLength(last - column + 1);
       const int after = changed[static_cast<std::size_t>(last + 1)]
                             ? last + 1
                             : nextChanged[static_cast<std::size_t>(last + 1)];
@@ -241,7 +264,7 @@ void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int
         continue;
       }
       for (int to : {last + 1, after}) {
-        offer(to, erased + moveLength({row, column}, to), rendition,
+        offer(to, erased + horizontalMoveLength(column, to), rendition,
               {Step::kErase, column, to, rendition});
       }
     }
@@ -330,12 +353,6 @@ std::string Renderer::cursorMove(Position from, Position to) {
     }
   }
   return best;
-}
-
-std::size_t Renderer::glyphLength(std::uint8_t character) const {
-  if (!traits_.utf8) return 1;
-  const char32_t codePoint = common::cp437::toCodePoint(character);
-  return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
 bool Renderer::looksSame(const display::Cell& a, const display::Cell& b) const {

@@ -45,13 +45,13 @@ class Renderer {
   void writeCell(std::string& out, const display::Cell& cell);
   void moveCursor(std::string& out, Position to);
   static std::string cursorMove(Position from, Position to);
-  std::size_t glyphLength(std::uint8_t character) const;
   // Shown the same: the same character in the same attribute, or two blanks on one background.
   bool looksSame(const display::Cell& a, const display::Cell& b) const;
 
   TerminalTraits traits_;
   Renditions renditions_;
-  std::array<bool, 256> blank_{};  // the code shows as a space
+  std::array<bool, 256> blank_{};                // the code shows as a space
+  std::array<std::uint8_t, 256> glyphLength_{};  // the bytes that show the code
   // What the terminal is known to have: its cells (blanks as the image had them), rendition,
   // cursor, whether the cursor is shown (-1: not known) and the character set in use.
   display::ScreenImage shown_;
