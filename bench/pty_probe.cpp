@@ -6,7 +6,7 @@
 // Each program is its command line, led by any NAME=value words for its environment. For tirmo
 // and the curses program: the bytes of the first frame; after a first "+" at the count prompt
 // the bytes of "+", "." and "*"; the start to the first frame, less the baseline's (a program that
-// writes one byte and waits), medians over the repetitions, the three started in turn; and the
+// writes one byte and waits) started in the same round, median over the rounds; and the
 // time from a key to its last byte on the screen, median and 90th percentile over 200 keys, the
 // two programs in turn. For tirmo's "+" also the least it could be: a cursor move to the changed
 // cells, the characters, a colour only where it changes, as the emulator (libvterm) sees them.
@@ -224,7 +224,7 @@ struct Figures {
   double frameBytes = 0;
   double stepBytes[3] = {};  // "+", ".", "*"
   double leastPlusBytes = 0;
-  std::vector<double> startups;
+  std::vector<double> startups;  // each net of the baseline's
   std::vector<double> latencies;
 };
 
@@ -292,11 +292,19 @@ int main(int argc, char** argv) {
   measureBytes(directory, programs[0], tirmo);
   measureBytes(directory, programs[1], curses);
 
+  // Each start net of the baseline's start in the same round, so that a change of the machine's
+  // load between rounds falls out; the order turns from round to round, so that no program is
+  // always the one started right after another's end.
   std::vector<double> baseline;
   for (int i = 0; i < repetitions; ++i) {
-    tirmo.startups.push_back(startup(directory, programs[0]));
-    curses.startups.push_back(startup(directory, programs[1]));
-    baseline.push_back(startup(directory, programs[2]));
+    double starts[3];
+    for (int k = 0; k < 3; ++k) {
+      const int which = (i + k) % 3;
+      starts[which] = startup(directory, programs[static_cast<std::size_t>(which)]);
+    }
+    baseline.push_back(starts[2]);
+    tirmo.startups.push_back(starts[0] - starts[2]);
+    curses.startups.push_back(starts[1] - starts[2]);
   }
 
   // Both running, one key to each in turn, so that both see the same machine.
@@ -327,8 +335,8 @@ int main(int argc, char** argv) {
   std::printf("  %-34s %9.0f %9s %7.2fx  bytes (tirmo against the least)\n",
               "least bytes for those cells of \"+\"", tirmo.leastPlusBytes, "",
               tirmo.stepBytes[0] / tirmo.leastPlusBytes);
-  printRow("start to first frame, net", quantile(tirmo.startups, 0.5) - base,
-           quantile(curses.startups, 0.5) - base, "ms (median)");
+  printRow("start to first frame, net", quantile(tirmo.startups, 0.5),
+           quantile(curses.startups, 0.5), "ms (median)");
   std::printf("  %-34s %9.2f %9s %8s  ms (median, the do-nothing program)\n", "  baseline", base,
               "", "");
   printRow("key to screen, median", quantile(tirmo.latencies, 0.5), quantile(curses.latencies, 0.5),

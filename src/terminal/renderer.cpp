@@ -20,6 +20,7 @@ constexpr std::string_view kAsciiSet = "\x1b(B";
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 constexpr int kColumns = display::kColumns;
+constexpr int kLongestMove = 5;  // CSI 80 G
 
 int background(int attribute) {
   return attribute & 0x70;
@@ -234,10 +235,15 @@ void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int
                                          : cell.attribute;
       const std::size_t withRendition =
           way.cost + renditions_.change(nullptr, way.rendition, rendition);
-      offer(column + 1, withRendition + glyphLength_[cell.character], rendition,
-            {Step::kWrite, column, 0, rendition});
       const int next = nextChanged[static_cast<std::size_t>(column)];
-      if (!changed[static_cast<std::size_t>(column)]) {
+      const bool isChanged = changed[static_cast<std::size_t>(column)];
+      // Rewriting unchanged cells costs a byte each at least, and no move along a row takes more
+      // than kLongestMove: a longer gap is never worth writing over.
+      if (isChanged || (next != 0 && next - column <= kLongestMove)) {
+        offer(column + 1, withRendition + glyphLength_[cell.character], rendition,
+              {Step::kWrite, column, 0, rendition});
+      }
+      if (!isChanged) {
         if (next == 0) {
           finish({way.cost, way.rendition, column, slot, {}});
         } else {
