@@ -30,7 +30,7 @@ std::string describeDifferences(const display::ScreenImage& expected,
 // on the same background: a blank's foreground is never seen, so a terminal's picture is compared
 // with the model's on a blank's character and background alone.
 display::ScreenImage blanksAsExpected(const display::ScreenImage& expected,
-                                     display::ScreenImage actual);
+                                      display::ScreenImage actual);
 
 std::string goldenPath(std::string_view name);
 display::ScreenImage loadGolden(std::string_view name);

@@ -18,6 +18,7 @@
 
 #include "common/cp437.h"
 #include "support/golden.h"
+#include "support/text_mode_colours.h"
 
 extern char** environ;
 
@@ -27,12 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kPollInterval = 10ms;
 constexpr std::string_view kSession = "tirmo";
-
-// The text-mode colours as the CGA showed them, numbers 0..15; the pane's colours are mapped back
-// through this table, kept apart from the renderer's so that a wrong colour there shows here.
-constexpr std::array<std::uint32_t, 16> kCgaColours{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 std::string shellQuote(std::string_view text) {
   std::string quoted = "'";
@@ -144,13 +139,6 @@ void applyGraphicRendition(std::string_view parameters, Rendition& rendition,
           "SGR parameter " + std::to_string(value) + " in \"" + std::string(parameters) + "\"\n";
     }
   }
-}
-
-std::optional<int> cgaNumber(std::uint32_t rgb) {
-  for (std::size_t number = 0; number < kCgaColours.size(); ++number) {
-    if (kCgaColours[number] == rgb) return static_cast<int>(number);
-  }
-  return std::nullopt;
 }
 
 std::string hex(std::uint32_t value, int digits) {

@@ -9,6 +9,7 @@
 
 #include "common/cp437.h"
 #include "support/golden.h"
+#include "support/text_mode_colours.h"
 #include "terminal/glyphs.h"
 
 namespace tirmo::terminal {
@@ -17,35 +18,21 @@ namespace {
 // ECMA-48 colour order to text-mode colour numbers: red and blue swap places.
 constexpr std::array<int, 8> kTextModeOrder{0, 4, 2, 6, 1, 5, 3, 7};
 
-// The text-mode colours as the CGA showed them, numbers 0..15.
-constexpr std::array<std::uint32_t, 16> kCgaColours{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// The 256-colour entries nearest to the CGA colours, worked out by hand: the cube's levels are 0,
-// 95, 135, 175, 215, 255 and the grey ramp's 8, 18, .. 238; 0x55 and 0xAA come closest to 95 and
-// 175, light grey and dark grey to the ramp's 168 (248) and 88 (240).
-constexpr std::array<int, 16> kPaletteEntries{16,  19, 34, 37, 124, 127, 130, 248,
-                                              240, 63, 83, 87, 203, 207, 227, 231};
-
+// The colour number a colour of the depth stands for; nothing for a colour of another kind.
 std::optional<int> textModeColour(const VTermColor& colour, ColourDepth depth) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return std::nullopt;
   if (VTERM_COLOR_IS_RGB(&colour)) {
     if (depth != ColourDepth::TrueColour) return std::nullopt;
-    const std::uint32_t rgb = static_cast<std::uint32_t>(colour.rgb.red) << 16 |
-                              static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue;
-    for (std::size_t number = 0; number < kCgaColours.size(); ++number) {
-      if (kCgaColours[number] == rgb) return static_cast<int>(number);
-    }
-    return std::nullopt;
+    return testing::cgaNumber(static_cast<std::uint32_t>(colour.rgb.red) << 16 |
+                              static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue);
   }
   const int index = colour.indexed.idx;
   if (depth == ColourDepth::Basic && index < 16) {
     return kTextModeOrder[static_cast<std::size_t>(index % 8)] + (index >= 8 ? 8 : 0);
   }
   if (depth == ColourDepth::Palette256) {
-    for (std::size_t number = 0; number < kPaletteEntries.size(); ++number) {
-      if (kPaletteEntries[number] == index) return static_cast<int>(number);
+    for (std::size_t number = 0; number < testing::kPaletteEntries.size(); ++number) {
+      if (testing::kPaletteEntries[number] == index) return static_cast<int>(number);
     }
   }
   return std::nullopt;
