@@ -133,7 +133,7 @@ std::string describeDifferences(const display::ScreenImage& expected,
 }
 
 display::ScreenImage blanksAsExpected(const display::ScreenImage& expected,
-                                     display::ScreenImage actual) {
+                                      display::ScreenImage actual) {
   for (std::size_t i = 0; i < actual.cells.size(); ++i) {
     const display::Cell& wanted = expected.cells[i];
     display::Cell& cell = actual.cells[i];

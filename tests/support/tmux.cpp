@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "common/cp437.h"
+#include "support/emulated_terminal.h"
 #include "support/golden.h"
 #include "support/text_mode_colours.h"
 
@@ -173,7 +174,7 @@ std::uint8_t attributeOf(const Rendition& rendition, std::string& problems,
 }
 
 // capture-pane -e: rows of UTF-8 text with SGR sequences, the rendition carried from row to row.
-void parseRows(std::string_view captured, PaneScreen& pane) {
+void parseRows(std::string_view captured, PaneScreen& pane, std::vector<bool>& told) {
   Rendition rendition;
   int row = 0;
   while (!captured.empty() && row < pane.rows) {
@@ -211,8 +212,7 @@ void parseRows(std::string_view captured, PaneScreen& pane) {
       if (codePoint == U' ') character = ' ';
       display::Cell& cell = pane.image.at(row, column);
       cell = {character, attributeOf(rendition, pane.problems, where)};
-      pane.backgroundUntold[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] =
-          false;
+      told[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] = true;
       pane.defaultColours[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] =
           !rendition.foreground && !rendition.background && !rendition.blink;
     }
@@ -237,7 +237,7 @@ bool PaneScreen::blank() const {
   return problems.empty();
 }
 
-TmuxPane::TmuxPane(PaneOptions options) {
+TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(options.rows) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tirmo-tmux-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   harness_ = pattern;
@@ -249,6 +249,7 @@ TmuxPane::TmuxPane(PaneOptions options) {
   // the program are kept.
   std::ofstream script(harness_ / "run.sh");
   script << "echo $$ > " << h << "/wrapper\n"
+         << "while [ ! -e " << h << "/piping ]; do sleep 0.01; done\n"
          << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
          << "stty -g > " << h << "/before\n";
   for (const auto& variable : options.environment)
@@ -282,6 +283,9 @@ TmuxPane::TmuxPane(PaneOptions options) {
     arguments.insert(arguments.end(), {";", "set", "-g", std::string(option.substr(0, blank)),
                                        std::string(option.substr(blank + 1))});
   }
+  // The wrapper waits for the pipe, so that the output is kept from the program's first byte.
+  arguments.insert(arguments.end(), {";", "pipe-pane", "-O", "-t", std::string(kSession),
+                                     "touch " + h + "/piping; exec cat > " + h + "/output"});
   tmux(arguments);
 }
 
@@ -330,6 +334,9 @@ void TmuxPane::pressThenType(std::string_view keyName, std::chrono::milliseconds
 }
 
 void TmuxPane::resize(int columns, int rows) {
+  std::error_code unknown;
+  const std::uintmax_t written = std::filesystem::file_size(harness_ / "output", unknown);
+  sizeChanges_.push_back({unknown ? 0 : written, columns, rows});
   tmux({"resize-window", "-t", std::string(kSession), "-x", std::to_string(columns), "-y",
         std::to_string(rows)});
 }
@@ -375,8 +382,31 @@ PaneScreen TmuxPane::capture() const {
   pane.image.cursorVisible = pane.cursorVisible;
   pane.image.cells.fill(display::Cell{' ', 0x07});
   pane.defaultColours.assign(pane.image.cells.size(), true);
-  pane.backgroundUntold.assign(pane.image.cells.size(), true);
-  parseRows(std::string_view(output).substr(firstLine + 1), pane);
+  std::vector<bool> told(pane.image.cells.size(), false);
+  parseRows(std::string_view(output).substr(firstLine + 1), pane, told);
+
+  // The blanks tmux does not tell, from the program's output replayed at the sizes it was
+  // written for.
+  EmulatedTerminal replayed({true, terminal::ColourDepth::TrueColour}, rows_, columns_);
+  const std::string bytes = readFile(harness_ / "output");
+  std::size_t replayedUpTo = 0;
+  for (const SizeChange& change : sizeChanges_) {
+    if (change.offset > bytes.size()) break;
+    replayed.replay(std::string_view(bytes).substr(replayedUpTo, change.offset - replayedUpTo));
+    replayedUpTo = change.offset;
+    replayed.resize(change.rows, change.columns);
+  }
+  replayed.replay(std::string_view(bytes).substr(replayedUpTo));
+  for (int row = 1; row <= std::min(pane.rows, display::kRows); ++row) {
+    for (int column = 1; column <= std::min(pane.columns, display::kColumns); ++column) {
+      const auto index = static_cast<std::size_t>((row - 1) * display::kColumns + column - 1);
+      if (told[index]) continue;
+      if (const auto background = replayed.background(row, column)) {
+        pane.image.cells[index].attribute = static_cast<std::uint8_t>(0x07 | *background << 4);
+        pane.defaultColours[index] = false;
+      }
+    }
+  }
   return pane;
 }
 
@@ -431,15 +461,8 @@ std::string differencesFromModel(const display::ScreenImage& model, const PaneSc
   for (auto& cell : expected.cells) {
     if (cell.character == 0) cell.character = ' ';
   }
-  // A blank whose background tmux does not tell is taken to have the one the model has.
-  display::ScreenImage shown = pane.image;
-  for (std::size_t i = 0; i < shown.cells.size(); ++i) {
-    if (pane.backgroundUntold[i] && expected.cells[i].character == ' ') {
-      shown.cells[i].attribute = expected.cells[i].attribute;
-    }
-  }
   std::string differences = pane.problems;
-  differences += describeDifferences(expected, blanksAsExpected(expected, shown),
+  differences += describeDifferences(expected, blanksAsExpected(expected, pane.image),
                                      compareCursor && model.cursorVisible);
   if (compareCursor && !model.cursorVisible && pane.cursorVisible) {
     differences += "cursor: shown, expected hidden\n";

@@ -4,7 +4,10 @@
 // compared with golden screens and with the model's own picture.
 //
 // The pane runs a small wrapper that keeps `stty -g` from before and after the program and its
-// exit status, so that a test can tell the terminal was given back as it was found.
+// exit status, so that a test can tell the terminal was given back as it was found. tmux does not
+// report the cells past the last one written on a row, though it shows the background they were
+// erased in; for those the program's output, piped out of the pane from its start, is replayed
+// through a terminal emulator.
 #pragma once
 
 #include <sys/types.h>
@@ -32,9 +35,6 @@ struct PaneScreen {
   // defaultColours; the cursor is the terminal's, where it falls inside the grid.
   display::ScreenImage image;
   std::vector<bool> defaultColours;
-  // Cells past the last one tmux reports on their row: blanks, erased and never written since.
-  // tmux keeps and shows the background they were erased in, but does not report it.
-  std::vector<bool> backgroundUntold;
   int cursorRow = 1;  // 1-based, in the whole pane
   int cursorColumn = 1;
   bool cursorVisible = false;
@@ -97,7 +97,17 @@ class TmuxPane {
   std::string tmux(std::vector<std::string> arguments) const;
   std::optional<pid_t> programId(std::chrono::milliseconds wait) const;
 
+  // Where the pane's size changed: the output up to offset was written for the size before.
+  struct SizeChange {
+    std::uintmax_t offset;
+    int columns;
+    int rows;
+  };
+
   std::filesystem::path harness_;
+  int columns_;
+  int rows_;
+  std::vector<SizeChange> sizeChanges_;
 };
 
 // The differences between the model's picture and the pane's, and the cursor's: where the model

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "terminal/emulated_terminal.h"
+#include "support/emulated_terminal.h"
 
 namespace tirmo::terminal {
 namespace {
 
 using display::ScreenImage;
+using testing::EmulatedTerminal;
 
 constexpr TerminalTraits kEveryTraits[] = {
     {true, ColourDepth::Basic},  {true, ColourDepth::Palette256},  {true, ColourDepth::TrueColour},

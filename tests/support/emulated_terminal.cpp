@@ -1,4 +1,4 @@
-#include "terminal/emulated_terminal.h"
+#include "support/emulated_terminal.h"
 
 #include <vterm.h>
 
@@ -12,27 +12,29 @@
 #include "support/text_mode_colours.h"
 #include "terminal/glyphs.h"
 
-namespace tirmo::terminal {
+namespace tirmo::testing {
 namespace {
 
 // ECMA-48 colour order to text-mode colour numbers: red and blue swap places.
 constexpr std::array<int, 8> kTextModeOrder{0, 4, 2, 6, 1, 5, 3, 7};
 
 // The colour number a colour of the depth stands for; nothing for a colour of another kind.
+using terminal::ColourDepth;
+
 std::optional<int> textModeColour(const VTermColor& colour, ColourDepth depth) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return std::nullopt;
   if (VTERM_COLOR_IS_RGB(&colour)) {
     if (depth != ColourDepth::TrueColour) return std::nullopt;
-    return testing::cgaNumber(static_cast<std::uint32_t>(colour.rgb.red) << 16 |
-                              static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue);
+    return cgaNumber(static_cast<std::uint32_t>(colour.rgb.red) << 16 |
+                     static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue);
   }
   const int index = colour.indexed.idx;
   if (depth == ColourDepth::Basic && index < 16) {
     return kTextModeOrder[static_cast<std::size_t>(index % 8)] + (index >= 8 ? 8 : 0);
   }
   if (depth == ColourDepth::Palette256) {
-    for (std::size_t number = 0; number < testing::kPaletteEntries.size(); ++number) {
-      if (testing::kPaletteEntries[number] == index) return static_cast<int>(number);
+    for (std::size_t number = 0; number < kPaletteEntries.size(); ++number) {
+      if (kPaletteEntries[number] == index) return static_cast<int>(number);
     }
   }
   return std::nullopt;
@@ -46,7 +48,7 @@ constexpr std::u32string_view kLineDrawing = U"◆▒␉␌␍␊°±␤␋┘�
 std::uint8_t shownCharacter(std::uint8_t code, bool utf8) {
   if (code == 0) return ' ';
   if (utf8) return code;
-  const NarrowGlyph glyph = narrowGlyph(code);
+  const terminal::NarrowGlyph glyph = terminal::narrowGlyph(code);
   if (!glyph.lineDrawing) return static_cast<std::uint8_t>(glyph.character);
   return common::cp437::fromCodePoint(
       kLineDrawing.at(static_cast<std::size_t>(glyph.character - '`')));
@@ -84,8 +86,8 @@ struct EmulatedTerminal::Callbacks {
   }
 };
 
-EmulatedTerminal::EmulatedTerminal(TerminalTraits traits)
-    : traits_(traits), vterm_(vterm_new(display::kRows, display::kColumns), vterm_free) {
+EmulatedTerminal::EmulatedTerminal(terminal::TerminalTraits traits, int rows, int columns)
+    : traits_(traits), vterm_(vterm_new(rows, columns), vterm_free) {
   vterm_set_utf8(vterm_.get(), traits.utf8 ? 1 : 0);
   VTermScreen* vtermScreen = vterm_obtain_screen(vterm_.get());
   static const VTermScreenCallbacks screenCallbacks{
@@ -101,6 +103,16 @@ EmulatedTerminal::~EmulatedTerminal() = default;
 
 void EmulatedTerminal::replay(std::string_view bytes) {
   vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
+}
+
+void EmulatedTerminal::resize(int rows, int columns) {
+  vterm_set_size(vterm_.get(), rows, columns);
+}
+
+std::optional<int> EmulatedTerminal::background(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vterm_obtain_screen(vterm_.get()), {row - 1, column - 1}, &cell);
+  return textModeColour(cell.bg, traits_.colours);
 }
 
 void EmulatedTerminal::scramble(unsigned seed) {
@@ -151,12 +163,12 @@ std::string EmulatedTerminal::differencesFrom(const display::ScreenImage& image)
   display::ScreenImage expected = image;
   for (auto& cell : expected.cells)
     cell.character = shownCharacter(cell.character, traits_.utf8);
-  display::ScreenImage shown = testing::blanksAsExpected(expected, picture());
+  display::ScreenImage shown = blanksAsExpected(expected, picture());
   std::string differences = problems_;
-  differences += testing::describeDifferences(expected, shown, image.cursorVisible);
+  differences += describeDifferences(expected, shown, image.cursorVisible);
   if (!image.cursorVisible && shown.cursorVisible)
     differences += "cursor: shown, expected hidden\n";
   return differences;
 }
 
-}  // namespace tirmo::terminal
+}  // namespace tirmo::testing
