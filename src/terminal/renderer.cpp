@@ -33,21 +33,6 @@ void appendSequence(std::string& out, int n, char final) {
   out += final;
 }
 
-// Within a row, from column `from` (0: not known) to `to`.
-std::string horizontalMove(int from, int to) {
-  std::string best;
-  if (from == to) return best;
-  if (to == 1) return "\r";
-  if (from != 0 && to == from - 1) return "\b";
-  appendSequence(best, to, 'G');
-  if (from != 0) {
-    std::string relative;
-    appendSequence(relative, std::abs(to - from), to > from ? 'C' : 'D');
-    if (relative.size() < best.size()) best = std::move(relative);
-  }
-  return best;
-}
-
 std::size_t digits(int n) {
   return n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
@@ -57,12 +42,55 @@ std::size_t sequenceLength(int n) {
   return 3 + (n == 1 ? 0 : digits(n));
 }
 
-// The length of horizontalMove(from, to) for a known column, worked out without building it: the
-// row plan asks for it at every column.
+// A move within a row, from column `from` (0: not known) to `to`: nothing, a carriage return to
+// column 1, a backspace one column back, or the shorter of the absolute (CHA) and the relative
+// move (CUF, CUB). Its length alone is asked for at every column of a row's plan, so it is worked
+// out without building the move.
+enum class Along { kStay, kReturn, kBack, kAbsolute, kRelative };
+
+Along horizontalMoveKind(int from, int to) {
+  if (from == to) return Along::kStay;
+  if (to == 1) return Along::kReturn;
+  if (from != 0 && to == from - 1) return Along::kBack;
+  if (from != 0 && sequenceLength(std::abs(to - from)) < sequenceLength(to))
+    return Along::kRelative;
+  return Along::kAbsolute;
+}
+
 std::size_t horizontalMoveLength(int from, int to) {
-  if (from == to) return 0;
-  if (to == 1 || to == from - 1) return 1;
-  return std::min(sequenceLength(to), sequenceLength(std::abs(to - from)));
+  switch (horizontalMoveKind(from, to)) {
+    case Along::kStay:
+      return 0;
+    case Along::kReturn:
+    case Along::kBack:
+      return 1;
+    case Along::kAbsolute:
+      return sequenceLength(to);
+    case Along::kRelative:
+      break;
+  }
+  return sequenceLength(std::abs(to - from));
+}
+
+std::string horizontalMove(int from, int to) {
+  std::string move;
+  switch (horizontalMoveKind(from, to)) {
+    case Along::kStay:
+      break;
+    case Along::kReturn:
+      move = "\r";
+      break;
+    case Along::kBack:
+      move = "\b";
+      break;
+    case Along::kAbsolute:
+      appendSequence(move, to, 'G');
+      break;
+    case Along::kRelative:
+      appendSequence(move, std::abs(to - from), to > from ? 'C' : 'D');
+      break;
+  }
+  return move;
 }
 
 struct Step {
@@ -112,12 +140,10 @@ Renderer::Renderer(TerminalTraits traits) : traits_(traits), renditions_(traits.
   for (std::size_t code = 0; code < blank_.size(); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
     if (traits_.utf8) {
-      const char32_t codePoint = common::cp437::toCodePoint(character);
-      blank_[code] = codePoint == U' ';
-      glyphLength_[code] = codePoint < 0x80      ? 1
-                           : codePoint < 0x800   ? 2
-                           : codePoint < 0x10000 ? 3
-                                                 : 4;
+      std::string glyph;
+      common::cp437::appendUtf8(glyph, common::cp437::toCodePoint(character));
+      blank_[code] = glyph == " ";
+      glyphLength_[code] = static_cast<std::uint8_t>(glyph.size());
     } else {
       const NarrowGlyph glyph = narrowGlyph(character);
       blank_[code] = glyph.character == ' ' && !glyph.lineDrawing;
