@@ -53,9 +53,13 @@ struct Handled {
   void (*handler)(int);
 };
 constexpr Handled kHandled[] = {
-    {SIGHUP, onEndingSignal},  {SIGINT, onEndingSignal}, {SIGQUIT, onEndingSignal},
-    {SIGTERM, onEndingSignal}, {SIGWINCH, onResize},     {SIGTSTP, onSuspend},
-    {SIGCONT, onContinue},
+    {SIGHUP, onEndingSignal},   // the terminal is gone
+    {SIGINT, onEndingSignal},   // from outside: Ctrl+C itself is a key
+    {SIGQUIT, onEndingSignal},  // from outside, as SIGINT
+    {SIGTERM, onEndingSignal},
+    {SIGWINCH, onResize},   // the size changed: the picture anew, or the size notice
+    {SIGTSTP, onSuspend},   // stopped from outside: Ctrl+Z itself is a key
+    {SIGCONT, onContinue},  // continued after a stop of any kind
 };
 
 // Shared with the signal handlers, and so only what they may touch: plain values and file
