@@ -166,9 +166,10 @@ std::string Renderer::frame(const display::ScreenImage& image) {
     out += kHideCursor;
     cursorShown_ = 0;
   }
-  if (!shownValid_) clear(out, image);
+  if (!shownValid_ && traits_.backgroundErase) clear(out, image);
   for (int row = 1; row <= display::kRows; ++row)
     paintRow(out, image, row);
+  shownValid_ = true;
   // Whatever is written after the frame expects the ordinary character set.
   if (lineDrawing_) {
     out += kAsciiSet;
@@ -183,7 +184,8 @@ std::string Renderer::frame(const display::ScreenImage& image) {
 }
 
 // Erases the whole screen in the background most of the picture's blanks have, so that only the
-// rest needs writing.
+// rest needs writing. A terminal that erases in its default colours gets every cell written
+// instead.
 void Renderer::clear(std::string& out, const display::ScreenImage& image) {
   std::array<int, 8> blanks{};
   for (const auto& cell : image.cells) {
@@ -212,7 +214,8 @@ void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int
   std::array<int, kColumns + 2> blanksEnd{};    // the last of the blanks on one background from
   for (int column = kColumns; column >= 1; --column) {
     const display::Cell& cell = image.at(row, column);
-    changed[static_cast<std::size_t>(column)] = !looksSame(cell, shown_.at(row, column));
+    changed[static_cast<std::size_t>(column)] =
+        !shownValid_ || !looksSame(cell, shown_.at(row, column));
     nextChanged[static_cast<std::size_t>(column)] =
         changed[static_cast<std::size_t>(column + 1)]
             ? column + 1
@@ -277,7 +280,7 @@ void Renderer::paintRow(std::string& out, const display::ScreenImage& image, int
                 {Step::kMove, column, next, 0});
         }
       }
-      if (!blank) continue;
+      if (!blank || !traits_.backgroundErase) continue;
       const int last = blanksEnd[static_cast<std::size_t>(column)];
       if (last == kColumns) {
         finish({withRendition + kEraseToEndOfLine.size(),

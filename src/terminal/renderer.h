@@ -22,14 +22,16 @@ class Renderer {
   // The bytes that bring the terminal from what it shows to image. Row by row, the changed cells
   // are reached by the shortest cursor moves, colours (SGR) change only where they must, and a
   // run of blanks is erased (ECH, EL, in its background colour) where that is shorter than writing
-  // it; a blank's foreground is never seen, so it is not kept. A visible cursor ends at the
+  // it and the terminal erases in the colours in force; a blank's foreground is never seen, so it
+  // is not kept. A visible cursor ends at the
   // image's cursor; a hidden one stays where the writing left it. Nothing changed gives nothing.
   // Nothing is written after a row's last column, so nothing scrolls, with autowrap on or off.
   std::string frame(const display::ScreenImage& image);
 
   // What the terminal shows, its rendition and its cursor are not known (the first frame, a
   // display reset, a resize, a stop from outside): the next frame clears the screen in the
-  // picture's background colour and paints the rest.
+  // picture's background colour and paints the rest, or paints every cell where erasing would
+  // not take that colour.
   void invalidate();
 
  private:

@@ -44,6 +44,7 @@ TerminalTraits detectTraits(const char* lcAll, const char* lcCtype, const char* 
   } else {
     traits.colours = ColourDepth::Basic;
   }
+  traits.backgroundErase = term == nullptr || !std::string_view(term).starts_with("screen");
   return traits;
 }
 

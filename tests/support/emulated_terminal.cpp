@@ -61,6 +61,12 @@ std::string where(int row, int column) {
 }  // namespace
 
 struct EmulatedTerminal::Callbacks {
+  static int parsedSequence(const char*, const long[], int, const char*, char command, void* user) {
+    if (std::string_view("JKX@PLM").find(command) != std::string_view::npos) {
+      ++static_cast<EmulatedTerminal*>(user)->erasures_;
+    }
+    return 1;
+  }
   static int setTermProp(VTermProp property, VTermValue* value, void* user) {
     if (property == VTERM_PROP_CURSORVISIBLE) {
       static_cast<EmulatedTerminal*>(user)->cursorShown_ = value->boolean != 0;
@@ -87,7 +93,12 @@ struct EmulatedTerminal::Callbacks {
 };
 
 EmulatedTerminal::EmulatedTerminal(terminal::TerminalTraits traits, int rows, int columns)
-    : traits_(traits), vterm_(vterm_new(rows, columns), vterm_free) {
+    : traits_(traits),
+      vterm_(vterm_new(rows, columns), vterm_free),
+      parser_(vterm_new(rows, columns), vterm_free) {
+  static const VTermParserCallbacks parsed{nullptr, nullptr, nullptr, Callbacks::parsedSequence,
+                                           nullptr, nullptr, nullptr};
+  vterm_parser_set_callbacks(parser_.get(), &parsed, this);
   vterm_set_utf8(vterm_.get(), traits.utf8 ? 1 : 0);
   VTermScreen* vtermScreen = vterm_obtain_screen(vterm_.get());
   static const VTermScreenCallbacks screenCallbacks{
@@ -103,6 +114,7 @@ EmulatedTerminal::~EmulatedTerminal() = default;
 
 void EmulatedTerminal::replay(std::string_view bytes) {
   vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
+  vterm_input_write(parser_.get(), bytes.data(), bytes.size());
 }
 
 void EmulatedTerminal::resize(int rows, int columns) {

@@ -39,6 +39,9 @@ class EmulatedTerminal {
   // The background of a cell (1-based) as a colour number; nothing where it is the terminal's
   // default or of another kind than the depth's.
   std::optional<int> background(int row, int column) const;
+  // How many erasing sequences (ED, EL, ECH, and the deletions and insertions that fill with
+  // blanks) the bytes held: a terminal that erases in its default colours must be sent none.
+  std::size_t erasures() const { return erasures_; }
   // What the picture cannot hold: sequences the emulator does not know, renditions beyond colour
   // and blink, colours of another kind than the depth's. Empty when all was understood.
   const std::string& problems() const { return problems_; }
@@ -52,6 +55,8 @@ class EmulatedTerminal {
   struct Callbacks;
   terminal::TerminalTraits traits_;
   std::unique_ptr<VTerm, void (*)(VTerm*)> vterm_;
+  std::unique_ptr<VTerm, void (*)(VTerm*)> parser_;  // the same bytes, only parsed
+  std::size_t erasures_ = 0;
   bool cursorShown_ = true;
   mutable std::string problems_;
 };

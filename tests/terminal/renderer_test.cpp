@@ -20,14 +20,17 @@ using display::ScreenImage;
 using testing::EmulatedTerminal;
 
 constexpr TerminalTraits kEveryTraits[] = {
-    {true, ColourDepth::Basic},  {true, ColourDepth::Palette256},  {true, ColourDepth::TrueColour},
-    {false, ColourDepth::Basic}, {false, ColourDepth::Palette256}, {false, ColourDepth::TrueColour},
+    {true, ColourDepth::Basic, true},       {true, ColourDepth::Palette256, true},
+    {true, ColourDepth::TrueColour, true},  {false, ColourDepth::Basic, true},
+    {false, ColourDepth::Palette256, true}, {false, ColourDepth::TrueColour, true},
+    {true, ColourDepth::TrueColour, false}, {false, ColourDepth::Basic, false},
 };
 
 std::string describe(TerminalTraits traits) {
   static const char* const kDepths[] = {"basic colours", "256 colours", "24-bit colours"};
   return std::string(traits.utf8 ? "UTF-8, " : "no UTF-8, ") +
-         kDepths[static_cast<int>(traits.colours)];
+         kDepths[static_cast<int>(traits.colours)] +
+         (traits.backgroundErase ? "" : ", erasing in default colours");
 }
 
 // A renderer and the terminal its bytes go to.
@@ -111,6 +114,10 @@ TEST_P(EachTraits, FramesReplayedShowTheImage) {
     }
     replay.show(image);
     ASSERT_EQ(replay.terminal.differencesFrom(image), "") << describe(traits) << ", step " << step;
+    // The emulator erases in the colours in force, so a picture made by erasing would pass.
+    if (!traits.backgroundErase) {
+      ASSERT_EQ(replay.terminal.erasures(), 0u) << describe(traits);
+    }
   }
 }
 

@@ -52,6 +52,22 @@ TEST(TerminalTraitsTest, FromTheEnvironment) {
   }
 }
 
+TEST(TerminalTraitsTest, GnuScreenErasesInDefaultColours) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"xterm-256color", true},
+      {"tmux-256color", true},
+      {"linux", true},
+      {nullptr, true},
+      {"screen", false},
+      {"screen-256color", false},
+      {"screen.xterm-256color", false},
+  };
+  for (const auto& [term, erases] : cases) {
+    EXPECT_EQ(detectTraits(nullptr, nullptr, "C.UTF-8", nullptr, term).backgroundErase, erases)
+        << (term != nullptr ? term : "unset");
+  }
+}
+
 TEST(TerminalTraitsTest, OnlyATerminalThatNamesItselfDrawsPictures) {
   const std::vector<std::pair<const char*, bool>> cases = {
       {nullptr, false}, {"", false},     {"dumb", false},
