@@ -46,19 +46,21 @@ void skipLineFeeds(TariffFile& file) {
   }
 }
 
-// Whether the next read starts somewhere after a line cut at this 255th character; after any
-// other character that character itself starts the next line.
-bool endsFullLine(char last) {
-  return last == ',' || last == ' ' || last == '\t' || last == '"' || last == kLf || last == kCr;
-}
-
-// After a line cut at its 255th character, last (already taken), the separator that may follow
-// it is taken too, so that the next line begins after it.
-void skipSeparatorAfter(TariffFile& file, char last) {
-  switch (last) {
+// A line has just been filled with its 255th character, c, which is still the next byte of the
+// file. Where the next read begins depends on c alone: right after a comma; after a blank, tab or
+// quote, past the blanks and tabs that follow and then one separator (a comma, a CR with its LFs,
+// or a LF with the CR or LF after it and the LFs after that); after a LF, past a CR or LF right
+// after it and the LFs after that; after a CR (kept because a LF came before it), past its LFs.
+// Any other character begins the next line itself.
+void resumeAfterFullLine(TariffFile& file, char c) {
+  switch (c) {
+    case ',':
+      file.take(1);
+      return;
     case ' ':
     case '\t':
     case '"': {
+      file.take(1);
       for (auto bytes = file.lookahead(); !bytes.empty() && (bytes[0] == ' ' || bytes[0] == '\t');
            bytes = file.lookahead()) {
         file.take(1);
@@ -77,6 +79,7 @@ void skipSeparatorAfter(TariffFile& file, char last) {
       return;
     }
     case kLf: {
+      file.take(1);
       const auto bytes = file.lookahead();
       if (!bytes.empty() && (bytes[0] == kCr || bytes[0] == kLf)) {
         file.take(1);
@@ -85,6 +88,7 @@ void skipSeparatorAfter(TariffFile& file, char last) {
       return;
     }
     case kCr:
+      file.take(1);
       skipLineFeeds(file);
       return;
     default:
@@ -144,22 +148,23 @@ void readFileLine(TariffFile& file, std::string& line) {
         file.take(window.size());
         continue;
       }
-      const char last = line.back();
-      file.take(endsFullLine(last) ? window.size() : window.size() - 1);
-      skipSeparatorAfter(file, last);
+      file.take(window.size() - 1);
+      resumeAfterFullLine(file, line.back());
       return;
     }
     line.append(window.substr(0, cr));
-    file.take(cr + 1);
     if (line.empty() || line.back() != kLf) {
+      file.take(cr + 1);
       skipLineFeeds(file);
       return;
     }
     line.push_back(kCr);  // a CR right after a stored LF is an ordinary character
     if (line.size() == kMaxLineLength) {
-      skipSeparatorAfter(file, kCr);
+      file.take(cr);
+      resumeAfterFullLine(file, kCr);
       return;
     }
+    file.take(cr + 1);
   }
 }
 
