@@ -96,6 +96,37 @@ void resumeAfterFullLine(TariffFile& file, char c) {
   }
 }
 
+// The length of the run of CR and LF bytes at the start of bytes. A file of empty lines is one run
+// of millions of them, so they are tested sixteen at a time.
+std::size_t lineEndRunLength(std::string_view bytes) {
+  using Block = unsigned char __attribute__((vector_size(16)));
+  std::size_t length = 0;
+  for (; length + sizeof(Block) <= bytes.size(); length += sizeof(Block)) {
+    Block block;
+    std::memcpy(&block, bytes.data() + length, sizeof block);
+    const auto lineEnd = (block == kCr) | (block == kLf);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lineEnd, sizeof halves);
+    if ((halves[0] & halves[1]) != ~std::uint64_t{0}) break;
+  }
+  while (length < bytes.size() && (bytes[length] == kCr || bytes[length] == kLf))
+    ++length;
+  return length;
+}
+
+// Where the whole lines at the start of bytes surely end, just after a CR; 0 when there is no such
+// CR before the first `first`.
+std::size_t endOfLinesWithout(std::string_view bytes, char first) {
+  if (bytes[0] == kCr) return lineEndRunLength(bytes);
+  const std::string_view stretch = bytes.substr(0, bytes.find(first));
+  // bytes[0] is no CR, so every CR found has a byte before it.
+  for (std::size_t cr = stretch.rfind(kCr); cr != std::string_view::npos;
+       cr = stretch.rfind(kCr, cr - 1)) {
+    if (stretch[cr - 1] != kLf) return cr + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 TariffFile::TariffFile(const std::filesystem::path& path)
@@ -107,6 +138,7 @@ TariffFile::~TariffFile() {
 }
 
 void TariffFile::fill(std::size_t wanted) {
+  passed_ += begin_;
   std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
@@ -165,6 +197,15 @@ void readFileLine(TariffFile& file, std::string& line) {
       return;
     }
     file.take(cr + 1);
+  }
+}
+
+void skipLinesNotBeginningWith(TariffFile& file, char first) {
+  for (std::string_view bytes = file.lookahead(); !bytes.empty(); bytes = file.lookahead()) {
+    const std::size_t end = endOfLinesWithout(bytes, first);
+    if (end == 0) return;
+    file.take(end);
+    skipLineFeeds(file);
   }
 }
 
