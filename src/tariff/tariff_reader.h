@@ -19,16 +19,17 @@ struct TariffGroup {
   std::string_view marker;  // code page 437 bytes (0x84 is ä)
   std::string_view field;   // the field's name in the TariffTable
   int valueLines;
+  bool text;  // the value lines are stored whole, as text, rather than as numbers
 };
 
 // The groups in the order they are read, each search starting after the previous group.
 inline constexpr std::array<TariffGroup, 6> kTariffGroups = {{
-    {"# vain", "perCallCharge", 1},
-    {"# Paik", "perUnitCharge", 1},
-    {"# ess\x84", "bandLabel", kBands},
-    {"# r\x84\x84,", "ignoredValue", 1},
-    {"# Kauk", "bandFirstRate", kBands},
-    {"# Muut", "bandLaterRate", kBands},
+    {"# vain", "perCallCharge", 1, false},
+    {"# Paik", "perUnitCharge", 1, false},
+    {"# ess\x84", "bandLabel", kBands, true},
+    {"# r\x84\x84,", "ignoredValue", 1, false},
+    {"# Kauk", "bandFirstRate", kBands, false},
+    {"# Muut", "bandLaterRate", kBands, false},
 }};
 
 // Told of each step of a read as it happens, with the byte offset in the file where each line
