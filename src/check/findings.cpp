@@ -59,16 +59,8 @@ class Finder {
   std::vector<Problem> all() {
     lineEnds();
     encoding();
-    const std::size_t values = static_cast<std::size_t>(
-        std::count_if(record_.steps.begin(), record_.steps.end(),
-                      [](const ReadStep& step) { return step.kind == Kind::ValueLine; }));
-    std::size_t value = 0;
     for (const ReadStep& step : record_.steps) {
-      if (step.kind != Kind::ValueLine) continue;
-      // A number too large for its field fails at its store, so the last value line is not
-      // stored then.
-      const bool stored = ++value < values || record_.failure != common::FailureNumber::Overflow;
-      if (stored) valueLine(step);
+      if (step.kind == Kind::ValueLine && step.stored) valueLine(step);
     }
     readEnd();
     std::stable_sort(problems_.begin(), problems_.end(),

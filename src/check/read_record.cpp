@@ -42,6 +42,8 @@ ReadRecord readRecorded(const std::filesystem::path& path) {
     tariff::readTariffs(path, record.table, file1, recorder);
   } catch (const common::RunTimeFailure& failure) {
     record.failure = failure.number;
+    // A number too large for its field fails at its store, after its line was read.
+    if (failure.number == common::FailureNumber::Overflow) record.steps.back().stored = false;
   }
   record.opened = file1.has_value();
   if (file1) record.end = file1->offset();

@@ -21,6 +21,7 @@ struct ReadStep {
   int value;             // which value line of the group, from 0; 0 for the other steps
   std::uint64_t offset;  // in the file, where the step's line begins or its search starts
   std::string line;      // the line as the reader read it; empty for a search
+  bool stored = true;    // for a value line: false when its value was too large for its field
 };
 
 struct ReadRecord {

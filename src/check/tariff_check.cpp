@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -36,24 +37,28 @@ std::string whyNotOpened(const std::filesystem::path& path, common::FailureNumbe
   return "cannot be opened for reading";
 }
 
+// Blanks after text up to the column, and at least one.
+void padTo(std::string& text, std::size_t column) {
+  text.resize(std::max(text.size() + 1, column), ' ');
+}
+
 void writeFields(const ReadRecord& record, const FileSurvey& survey, bool utf8, std::ostream& out) {
   out << "Fields, with the line each is read from and the value tirmo stores:\n";
-  std::size_t values = 0;
-  for (const ReadStep& step : record.steps)
-    values += step.kind == ReadStep::Kind::ValueLine ? 1 : 0;
-  if (record.failure == common::FailureNumber::Overflow) --values;
-  if (values == 0) out << "  none\n";
+  const bool any = std::any_of(record.steps.begin(), record.steps.end(), [](const ReadStep& step) {
+    return step.kind == ReadStep::Kind::ValueLine && step.stored;
+  });
+  if (!any) out << "  none\n";
   for (const ReadStep& step : record.steps) {
-    if (step.kind != ReadStep::Kind::ValueLine || values-- == 0) continue;
+    if (step.kind != ReadStep::Kind::ValueLine || !step.stored) continue;
     std::string line = "  line " + std::to_string(survey.lineAt(step.offset));
-    line.resize(std::max<std::size_t>(line.size() + 1, 13), ' ');
+    padTo(line, 13);
     line += fieldName(step.group, step.value);
-    line.resize(std::max<std::size_t>(line.size() + 1, 32), ' ');
+    padTo(line, 32);
     if (tariff::kTariffGroups[step.group].text) {
       line += quoted(step.line, utf8);
     } else {
       line += storedNumber(record.table, step.group, step.value);
-      line.resize(std::max<std::size_t>(line.size() + 1, 46), ' ');
+      padTo(line, 46);
       line += "from " + quoted(step.line, utf8);
     }
     out << line << "\n";
