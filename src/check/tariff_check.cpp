@@ -69,7 +69,8 @@ void writeProblems(const std::vector<Problem>& problems, std::ostream& out) {
   out << "\nProblems:\n";
   if (problems.empty()) out << "  none\n";
   for (const Problem& problem : problems) {
-    out << "  line " << problem.line << ": " << problem.text << "\n";
+    out << "  line " << problem.line << (problem.failure ? ": error: " : ": warning: ")
+        << problem.text << "\n";
     for (const std::string& hint : problem.hints)
       out << "      " << hint << "\n";
   }
