@@ -128,13 +128,14 @@ class Finder {
       add(lineOf(step.offset), false,
           field(step) + ": its value line is the marker line " + marker(group) +
               ": tirmo takes it as the value" +
-              (kTariffGroups[step.group].text ? "" : ", read as 0,") + " and no longer as a marker",
+              (kTariffGroups[step.group].type == tariff::FieldType::Text ? "" : ", read as 0,") +
+              " and no longer as a marker",
           {"a value line seems to be missing after the marker line " +
            q(ownMarker->line.substr(0, 6)) + " of line " +
            std::to_string(lineOf(ownMarker->offset))});
       return;
     }
-    if (kTariffGroups[step.group].text) {
+    if (kTariffGroups[step.group].type == tariff::FieldType::Text) {
       labelLine(step);
     } else {
       numberLine(step);
@@ -237,7 +238,7 @@ class Finder {
   }
 
   void tooLarge(const ReadStep& step) {
-    const bool integer = step.group == 3;
+    const bool integer = kTariffGroups[step.group].type == tariff::FieldType::Integer;
     add(lineOf(step.offset), true,
         field(step) + ": " + q(step.line) +
             (integer ? " is outside the range of a 32-bit integer (-2147483648 to 2147483647)"

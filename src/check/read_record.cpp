@@ -52,6 +52,7 @@ ReadRecord readRecorded(const std::filesystem::path& path) {
 
 std::string storedNumber(const tariff::TariffTable& table, std::size_t group, int value) {
   const auto band = static_cast<std::size_t>(value);
+  // The fields by their group's place in kTariffGroups; group 2 holds the labels.
   switch (group) {
     case 0:
       return floatText(table.perCallCharge);

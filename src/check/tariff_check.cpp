@@ -54,7 +54,7 @@ void writeFields(const ReadRecord& record, const FileSurvey& survey, bool utf8, 
     padTo(line, 13);
     line += fieldName(step.group, step.value);
     padTo(line, 32);
-    if (tariff::kTariffGroups[step.group].text) {
+    if (tariff::kTariffGroups[step.group].type == tariff::FieldType::Text) {
       line += quoted(step.line, utf8);
     } else {
       line += storedNumber(record.table, step.group, step.value);

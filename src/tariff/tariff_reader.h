@@ -13,23 +13,27 @@
 
 namespace tirmo::tariff {
 
+// How a value line is stored: its number as a 32-bit float or as a 32-bit integer, or the whole
+// line as text.
+enum class FieldType { Float, Integer, Text };
+
 // One group of the file: a marker line, a line whose first six bytes are exactly the marker, and
 // the value lines right after it, which fill the fields of one name in the table.
 struct TariffGroup {
   std::string_view marker;  // code page 437 bytes (0x84 is ä)
   std::string_view field;   // the field's name in the TariffTable
   int valueLines;
-  bool text;  // the value lines are stored whole, as text, rather than as numbers
+  FieldType type;
 };
 
 // The groups in the order they are read, each search starting after the previous group.
 inline constexpr std::array<TariffGroup, 6> kTariffGroups = {{
-    {"# vain", "perCallCharge", 1, false},
-    {"# Paik", "perUnitCharge", 1, false},
-    {"# ess\x84", "bandLabel", kBands, true},
-    {"# r\x84\x84,", "ignoredValue", 1, false},
-    {"# Kauk", "bandFirstRate", kBands, false},
-    {"# Muut", "bandLaterRate", kBands, false},
+    {"# vain", "perCallCharge", 1, FieldType::Float},
+    {"# Paik", "perUnitCharge", 1, FieldType::Float},
+    {"# ess\x84", "bandLabel", kBands, FieldType::Text},
+    {"# r\x84\x84,", "ignoredValue", 1, FieldType::Integer},
+    {"# Kauk", "bandFirstRate", kBands, FieldType::Float},
+    {"# Muut", "bandLaterRate", kBands, FieldType::Float},
 }};
 
 // Told of each step of a read as it happens, with the byte offset in the file where each line
