@@ -18,7 +18,7 @@
 enum { kRows = 25, kColumns = 80, kFieldRow = 6, kFieldColumn = 33, kFieldWidth = 7 };
 enum { kValueAttribute = 0x1E };
 
-static const int kPalette[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+static const int kPalette[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                                  240, 63, 83, 87, 203, 207, 227, 231};
 static const int kCga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
@@ -76,7 +76,8 @@ static void readScreen(const char* path) {
       unsigned attribute = 0;
       int used = 0;
       while (run != NULL && sscanf(run, " %d:%x%n", &column, &attribute, &used) == 2) {
-        for (int c = column; c <= kColumns; ++c) attributes[row - 1][c - 1] = (unsigned char)attribute;
+        for (int c = column; c <= kColumns; ++c)
+          attributes[row - 1][c - 1] = (unsigned char)attribute;
         run += used;
       }
     }
@@ -87,8 +88,10 @@ static void readScreen(const char* path) {
 static void showCount(long count) {
   char text[16];
   snprintf(text, sizeof text, " %ld ", count);
-  for (int i = 0; i < kFieldWidth; ++i) put(kFieldRow, kFieldColumn + i, L' ', kValueAttribute);
-  for (int i = 0; text[i] != '\0'; ++i) put(kFieldRow, kFieldColumn + i, text[i], kValueAttribute);
+  for (int i = 0; i < kFieldWidth; ++i)
+    put(kFieldRow, kFieldColumn + i, L' ', kValueAttribute);
+  for (int i = 0; text[i] != '\0'; ++i)
+    put(kFieldRow, kFieldColumn + i, text[i], kValueAttribute);
 }
 
 int main(int argc, char** argv) {
