@@ -3,6 +3,8 @@
 // replayed into a real terminal emulator, the bytes of each frame turn what the terminal showed
 // into the new image as a user sees it, with nothing the emulator does not understand. The bytes
 // are valid UTF-8 for a UTF-8 terminal and plain ASCII for any other.
+#include "terminal/renderer.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,7 +13,6 @@
 #include "display/screen_image.h"
 #include "fuzz_input.h"
 #include "support/emulated_terminal.h"
-#include "terminal/renderer.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tirmo::testing::EmulatedTerminal terminal(traits);
   const ScreenImage first = image(input);
   const ScreenImage second = image(input);
+  // The first frame paints a screen of unknown contents; the second only changes it, unless the
+  // terminal's contents were lost between them. Only the picture after both is read back: the
+  // emulator's reading takes most of the time of a run.
   for (const ScreenImage* shown : {&first, &second}) {
     if (shown == &second && lostBetween) {
       terminal.scramble(input.take<std::uint8_t>());
@@ -95,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(traits.utf8 ? validUtf8(bytes) : ascii(bytes),
           "a frame is not valid UTF-8, or not ASCII for a terminal without UTF-8");
     terminal.replay(bytes);
-    const std::string differences = terminal.differencesFrom(*shown);
-    if (!differences.empty() || !terminal.problems().empty()) {
-      std::fprintf(stderr, "%s%s\n", differences.c_str(), terminal.problems().c_str());
-      tirmo::fuzz::violated("the terminal does not show the image the frame was made for");
-    }
+  }
+  const std::string differences = terminal.differencesFrom(second);
+  if (!differences.empty() || !terminal.problems().empty()) {
+    std::fprintf(stderr, "%s%s\n", differences.c_str(), terminal.problems().c_str());
+    tirmo::fuzz::violated("the terminal does not show the image the frame was made for");
   }
   return 0;
 }

@@ -54,6 +54,14 @@ std::uint8_t shownCharacter(std::uint8_t code, bool utf8) {
       kLineDrawing.at(static_cast<std::size_t>(glyph.character - '`')));
 }
 
+// libvterm draws the line drawing set's y and z as the slanted forms ⩽ and ⩾, where terminals
+// show ≤ and ≥, the characters code page 437 has.
+char32_t asTerminalsShow(char32_t codePoint) {
+  if (codePoint == U'⩽') return U'≤';
+  if (codePoint == U'⩾') return U'≥';
+  return codePoint;
+}
+
 std::string where(int row, int column) {
   return "row " + std::to_string(row) + " column " + std::to_string(column);
 }
@@ -147,7 +155,7 @@ display::ScreenImage EmulatedTerminal::picture() const {
     for (int column = 1; column <= display::kColumns; ++column) {
       VTermScreenCell cell{};
       vterm_screen_get_cell(vtermScreen, {row - 1, column - 1}, &cell);
-      const char32_t codePoint = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+      const char32_t codePoint = cell.chars[0] == 0 ? U' ' : asTerminalsShow(cell.chars[0]);
       const auto foreground = textModeColour(cell.fg, traits_.colours);
       const auto background = textModeColour(cell.bg, traits_.colours);
       if (!foreground || !background || *background > 7) {
