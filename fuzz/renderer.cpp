@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "display/screen_image.h"
+#include "encodings.h"
 #include "fuzz_input.h"
 #include "support/emulated_terminal.h"
 
@@ -39,42 +40,6 @@ ScreenImage image(FuzzInput& input) {
   return made;
 }
 
-// Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF.
-bool validUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<std::uint8_t>(bytes[i]);
-    std::size_t length = 1;
-    char32_t value = lead;
-    if (lead >= 0xF0) {
-      length = 4, value = lead & 0x07u;
-    } else if (lead >= 0xE0) {
-      length = 3, value = lead & 0x0Fu;
-    } else if (lead >= 0xC0) {
-      length = 2, value = lead & 0x1Fu;
-    } else if (lead >= 0x80) {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(bytes[i + k]);
-      if ((next & 0xC0u) != 0x80) return false;
-      value = value << 6 | (next & 0x3Fu);
-    }
-    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
-bool ascii(std::string_view bytes) {
-  for (char byte : bytes)
-    if (static_cast<std::uint8_t>(byte) >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       renderer.invalidate();
     }
     const std::string bytes = renderer.frame(*shown);
-    check(traits.utf8 ? validUtf8(bytes) : ascii(bytes),
+    check(traits.utf8 ? tirmo::fuzz::validUtf8(bytes) : tirmo::fuzz::ascii(bytes),
           "a frame is not valid UTF-8, or not ASCII for a terminal without UTF-8");
     terminal.replay(bytes);
   }

@@ -5,9 +5,6 @@
 // changed are always the first ones.
 #include "tariff/tariff_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +13,8 @@
 #include <string>
 
 #include "common/failure.h"
-#include "files/private_directory.h"
 #include "fuzz_input.h"
+#include "private_tariff_file.h"
 
 namespace {
 
@@ -56,39 +53,14 @@ std::array<bool, 14> storedFields(const TariffTable& table) {
   return stored;
 }
 
-// The private directory the file is written to. It is current only while the reader runs, so
-// that the fuzzer's own paths keep their meaning.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::string& path)
-      : previous_(::open(".", O_RDONLY | O_CLOEXEC)) {
-    check(previous_ >= 0 && ::chdir(path.c_str()) == 0, "cannot enter the private directory");
-  }
-  ~CurrentDirectory() {
-    check(::fchdir(previous_) == 0, "cannot go back to the directory of the run");
-    ::close(previous_);
-  }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
- private:
-  int previous_;
-};
-
-const std::string& directory() {
-  static const tirmo::files::PrivateDirectory made(tirmo::files::temporaryRoot());
-  return made.path();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = directory() + "/tirmo.cfg";
-  tirmo::files::writeFile(path, {reinterpret_cast<const char*>(data), size});
+  tirmo::fuzz::writeTariffFile({reinterpret_cast<const char*>(data), size});
   TariffTable table = unreadTable();
   std::optional<tirmo::tariff::TariffFile> file1;
   bool failed = false;
-  const CurrentDirectory inside(directory());
+  const tirmo::fuzz::InPrivateDirectory inside;
   try {
     tirmo::tariff::readTariffs(table, file1);
   } catch (const tirmo::common::RunTimeFailure& failure) {
