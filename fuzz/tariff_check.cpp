@@ -3,6 +3,7 @@
 // for a file that opens, and its report is UTF-8 or, when asked for, ASCII.
 #include "check/tariff_check.h"
 
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       tirmo::check::checkTariffFile(named ? std::optional(path) : std::nullopt, utf8, out, err);
   check(status == (programReads() ? 0 : 1), "the checker's verdict is not the program's");
   check(!out.str().empty() && err.str().empty(), "the checker reported nothing, or as an error");
-  check(utf8 ? tirmo::fuzz::validUtf8(out.str()) : tirmo::fuzz::ascii(out.str()),
-        "the report is not valid UTF-8, or not ASCII where that was asked for");
+  if (!(utf8 ? tirmo::fuzz::validUtf8(out.str()) : tirmo::fuzz::ascii(out.str()))) {
+    std::fprintf(stderr, "%s", out.str().c_str());
+    tirmo::fuzz::violated("the report is not valid UTF-8, or not ASCII where that was asked for");
+  }
   return 0;
 }

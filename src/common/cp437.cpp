@@ -100,6 +100,13 @@ std::size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
     if ((next & 0xC0) != 0x80) return 0;
     value = (value << 6) | (next & 0x3F);
   }
+  // Bytes from outside (a file, a name) may hold forms no encoder writes: a character in more
+  // bytes than it needs would compare equal to its short form, and a surrogate or a value past
+  // U+10FFFF is no character at all. None of them is taken as one.
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+    return 0;
+  }
   codePoint = value;
   return length;
 }

@@ -62,8 +62,23 @@ TEST(CodePage437, DecodeUtf8TakesOneWholeCharacter) {
     std::size_t used;
     char32_t character;
   } cases[] = {
-      {"Ab", 1, U'A'}, {"äb", 2, U'ä'}, {"€", 3, U'€'}, {"😀", 4, U'😀'},     {"", 0, 0},
-      {"\xC3", 0, 0},  {"\xC3(", 0, 0}, {"\x80", 0, 0}, {"\xE2\x82", 0, 0}, {"\xFF", 0, 0},
+      {"Ab", 1, U'A'},
+      {"äb", 2, U'ä'},
+      {"€", 3, U'€'},
+      {"😀", 4, U'😀'},
+      {"", 0, 0},
+      {"\xC3", 0, 0},
+      {"\xC3(", 0, 0},
+      {"\x80", 0, 0},
+      {"\xE2\x82", 0, 0},
+      {"\xFF", 0, 0},
+      // the last character, and the forms that are none: overlong, surrogate, past U+10FFFF
+      {"\xF4\x8F\xBF\xBF", 4, U'\U0010FFFF'},
+      {"\xC1\x81", 0, 0},
+      {"\xE0\x9F\xBF", 0, 0},
+      {"\xF0\x8F\xBF\xBF", 0, 0},
+      {"\xED\xA0\x80", 0, 0},
+      {"\xF4\x90\x80\x80", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.text));
