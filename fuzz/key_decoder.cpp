@@ -62,6 +62,11 @@ std::vector<Key> keysOfPieces(std::string_view bytes) {
     if (at < bytes.size() && !endsEveryKey(bytes, at)) continue;
     // The control character itself ends the piece, as it ends a key cut short in the whole.
     const std::vector<Key> piece = keysOf(bytes.substr(start, at + 1 - start));
+    if (at < bytes.size()) {
+      const auto byte = static_cast<std::uint8_t>(bytes[at]);
+      check(!piece.empty() && piece.back().character == (byte == 0x7F ? 8 : byte),
+            "a control character is not the key of its own code");
+    }
     keys.insert(keys.end(), piece.begin(), piece.end());
     start = at + 1;
   }
