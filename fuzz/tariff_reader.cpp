@@ -165,7 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (const auto lines = plainLines({reinterpret_cast<const char*>(data), size})) {
     TariffTable modelled = unreadTable();
-    modelled.ignoredValue = table.ignoredValue;  // it has no unread value to tell it by
     check(ModelRead(*lines).read(modelled) == failure, "the reader fails otherwise than the model");
     check(sameTables(table, modelled), "the reader stores other values than the model");
   }
