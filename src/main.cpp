@@ -1,30 +1,76 @@
 // tirmo: works out telephone charges from the tariffs in tirmo.cfg, on a full-screen text display.
-// It takes no arguments and has no settings: the locale and colour variables of the environment
-// only choose how the terminal is driven.
+// It has no settings: the locale and colour variables of the environment only choose how the
+// terminal is driven. The command line is read first and, when it asks for anything but the
+// program itself, answered without touching the terminal.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <span>
+#include <sstream>
 #include <string>
 
 #include "common/failure.h"
 #include "control/cycle.h"
+#include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
+#include "tariff/tariff_check.h"
 #include "terminal/posix_terminal.h"
 #include "terminal/terminal_traits.h"
 
 namespace {
 
+void write(std::FILE* stream, const std::string& text,
+           const tirmo::terminal::TerminalTraits& traits) {
+  std::fputs(tirmo::terminal::forTerminal(text, traits).c_str(), stream);
+}
+
 void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
-  std::fputs((tirmo::terminal::forTerminal(line, traits) + "\n").c_str(), stderr);
+  write(stderr, line + "\n", traits);
+}
+
+// The exit status of what the command line asks for, when it is not the program itself.
+std::optional<int> answer(const tirmo::options::Command& command,
+                          const tirmo::terminal::TerminalTraits& traits) {
+  using tirmo::options::Action;
+  switch (command.action) {
+    case Action::Help:
+      write(stdout, tirmo::options::helpText(), traits);
+      return 0;
+    case Action::Version:
+      write(stdout, tirmo::options::versionText(), traits);
+      return 0;
+    case Action::Check: {
+      std::ostringstream out;
+      std::ostringstream err;
+      const std::optional<std::filesystem::path> file =
+          command.file ? std::optional<std::filesystem::path>(*command.file) : std::nullopt;
+      const int status = tirmo::tariff::checkTariffFile(file, out, err);
+      write(stdout, out.str(), traits);
+      write(stderr, err.str(), traits);
+      return status;
+    }
+    case Action::Misuse:
+      write(stderr, tirmo::options::misuseText(command), traits);
+      return tirmo::options::kMisuseStatus;
+    case Action::Run:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace tirmo;
   const terminal::TerminalTraits traits =
       terminal::detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
                              std::getenv("COLORTERM"), std::getenv("TERM"));
+  const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+  if (const auto status =
+          answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
+    return *status;
+  }
   if (!terminal::standardStreamsAreTerminal()) {
     report("tirmo: vakiosyötteen ja -tulosteen on oltava pääte", traits);
     return 2;

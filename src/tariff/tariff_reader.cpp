@@ -33,16 +33,6 @@ std::string raisedToCapitals(std::string_view name) {
   return raised;
 }
 
-// The file name is raised to capitals, as the old file system stored every name. Where names keep
-// their case, that capital name is taken when it exists; otherwise the name that differs from it
-// only in letter case, and of several such the first in byte order ("Tirmo.cfg" before
-// "tirmo.cfg"), so that the file read never depends on the order of a directory listing.
-std::filesystem::path findTariffFile() {
-  auto found = files::findEntry(".", raisedToCapitals(kFileName));
-  if (!found) common::fail(common::FailureNumber::FileNotFound);
-  return *found;
-}
-
 class LineReader {
  public:
   explicit LineReader(TariffFile& file) : file_(file) {}
@@ -66,9 +56,23 @@ class LineReader {
 
 }  // namespace
 
+// The file name is raised to capitals, as the old file system stored every name. Where names keep
+// their case, that capital name is taken when it exists; otherwise the name that differs from it
+// only in letter case, and of several such the first in byte order ("Tirmo.cfg" before
+// "tirmo.cfg"), so that the file read never depends on the order of a directory listing.
+std::optional<std::filesystem::path> findTariffFile() {
+  return files::findEntry(".", raisedToCapitals(kFileName));
+}
+
 void readTariffs(TariffTable& table, std::optional<TariffFile>& file1) {
-  file1.emplace(findTariffFile());
-  LineReader lines(*file1);
+  const std::optional<std::filesystem::path> found = findTariffFile();
+  if (!found) common::fail(common::FailureNumber::FileNotFound);
+  file1.emplace(*found);
+  readTariffs(table, *file1);
+}
+
+void readTariffs(TariffTable& table, TariffFile& file) {
+  LineReader lines(file);
   lines.skipPast(kPerCallMarker);
   table.perCallCharge = common::storeFloat(lines.number());
   lines.skipPast(kPerUnitMarker);

@@ -2,6 +2,7 @@
 // cycle into the TariffTable.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 #include "tariff/tariff_file.h"
@@ -14,5 +15,11 @@ namespace tirmo::tariff {
 // value line missing, a number too large for its field) leaves the fields stored so far with
 // their new values and the rest with their old ones.
 void readTariffs(TariffTable& table, std::optional<TariffFile>& file1);
+
+// The tariff file of the current directory as readTariffs finds it; none when there is none.
+std::optional<std::filesystem::path> findTariffFile();
+
+// Fills table from the open file as readTariffs does, with the same failures.
+void readTariffs(TariffTable& table, TariffFile& file);
 
 }  // namespace tirmo::tariff

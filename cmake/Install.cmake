@@ -1,0 +1,53 @@
+# Where `cmake --install` puts tirmo (GNUInstallDirs, included before the manual is made, so
+# CMAKE_INSTALL_PREFIX and DESTDIR apply),
+# and the Debian package CPack makes of the same files (`cpack -G DEB`, `make package`).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS tirmo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/doc/tirmo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES examples/tirmo.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Debian keeps the licence in the doc folder's copyright file, in its machine-readable format:
+# the text of LICENSE, each line indented by a blank and an empty line written as " .".
+file(READ LICENSE licence)
+string(REGEX REPLACE "\n$" "" licence "${licence}")
+string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REGEX REPLACE "\n" "\n " licence "${licence}")
+file(WRITE ${PROJECT_BINARY_DIR}/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: ${PROJECT_NAME}\n"
+     "\n"
+     "Files: *\n"
+     "Copyright: 2026 tirmo developers\n"
+     "License: Expat\n"
+     " ${licence}\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "tirmo developers")
+set(CPACK_PACKAGE_CONTACT ${TIRMO_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen telephone charge calculator (Finnish)")
+set(CPACK_PACKAGE_DESCRIPTION
+    "tirmo works out what telephone calls cost: in a full-screen, Finnish-language text display "
+    "the user steps in how many calls were made, whether they were local or long-distance calls, "
+    "how long they lasted and, for long distance, the time of day, and tirmo shows the charge in "
+    "markkaa and penniä. The prices come from the plain-text tariff file tirmo.cfg, which "
+    "tirmo --check checks without a terminal.\n"
+    "\n"
+    "It is a faithful rebuild of a DOS program for Linux terminals: the same screens cell for "
+    "cell, the same keys, the same tariff file format and the same exact arithmetic.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# The package's files lie where the manual says they are.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
