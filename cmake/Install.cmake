@@ -5,6 +5,13 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS tirmo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cpack strips) drops the compiler's notes too, as Debian's own strip does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tirmo\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES ${PROJECT_BINARY_DIR}/doc/tirmo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/tirmo.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
@@ -32,17 +39,18 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "tirmo developers")
 set(CPACK_PACKAGE_CONTACT ${TIRMO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen telephone charge calculator (Finnish)")
-set(CPACK_PACKAGE_DESCRIPTION
-    "tirmo works out what telephone calls cost: in a full-screen, Finnish-language text display "
-    "the user steps in how many calls were made, whether they were local or long-distance calls, "
-    "how long they lasted and, for long distance, the time of day, and tirmo shows the charge in "
-    "markkaa and penniä. The prices come from the plain-text tariff file tirmo.cfg, which "
-    "tirmo --check checks without a terminal.\n"
-    "\n"
-    "It is a faithful rebuild of a DOS program for Linux terminals: the same screens cell for "
-    "cell, the same keys, the same tariff file format and the same exact arithmetic.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-# The package's files lie where the manual says they are.
+# Lines of at most 80 characters, as Debian shows the description on an 80 x 25 terminal.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "tirmo works out what telephone calls cost. In a full-screen, Finnish-language\n"
+  "text display the user steps in how many calls were made, whether they were\n"
+  "local or long-distance calls, how long they lasted and, for long distance, the\n"
+  "time of day; tirmo shows the charge in markkaa and penniä. The prices come\n"
+  "from the plain-text tariff file tirmo.cfg, which tirmo --check checks without\n"
+  "a terminal.\n"
+  "\n"
+  "It is a faithful rebuild of a DOS program for Linux terminals: the same\n"
+  "screens cell for cell, the same keys, the same tariff file format and the same\n"
+  "exact arithmetic.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
