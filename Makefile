@@ -37,11 +37,13 @@ bench:
 	@scripts/run-benchmarks $(RELEASE)
 	@scripts/bench-terminal
 
-# Everything, tests included, built as Debian builds its packages and with every warning an error.
+# Everything, tests included, built as Debian builds its packages and with every warning an error,
+# and the tests passing on that optimised build too.
 release-strict:
 	@scripts/install-deps test hardening
 	@$(call quietly,scripts/configure-hardened $(STRICT) -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 	@$(call quietly,cmake --build $(STRICT) -j $(JOBS))
+	@cd $(STRICT) && ctest --output-on-failure -j $(JOBS)
 
 # The Debian package, in build/package.
 package:
