@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/cp437.h"
+#include "support/cga_colours.h"
 #include "support/golden.h"
 #include "support/process.h"
 
@@ -23,12 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kPollInterval = 10ms;
 constexpr std::string_view kSession = "tirmo";
-
-// The text-mode colours as the CGA showed them, numbers 0..15; the pane's colours are mapped back
-// through this table, kept apart from the renderer's so that a wrong colour there shows here.
-constexpr std::array<std::uint32_t, 16> kCgaColours{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 std::string shellQuote(std::string_view text) {
   std::string quoted = "'";
