@@ -14,7 +14,7 @@ quietly = log=$$(mktemp) && if $(1) >$$log 2>&1; then rm -f $$log; else cat $$lo
 
 release:
 	@scripts/install-deps build
-	@$(call quietly,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF)
+	@$(call quietly,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTIRMO_BENCHMARKS=OFF)
 	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
 
 testing:
