@@ -4,6 +4,7 @@
 // program itself, answered without touching the terminal.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <sstream>
