@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <string>
 
+#include "check/tariff_check.h"
 #include "common/failure.h"
 #include "control/cycle.h"
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
-#include "tariff/tariff_check.h"
 #include "terminal/posix_terminal.h"
 #include "terminal/terminal_traits.h"
 
@@ -42,14 +42,10 @@ std::optional<int> answer(const tirmo::options::Command& command,
       write(stdout, tirmo::options::versionText(), traits);
       return 0;
     case Action::Check: {
-      std::ostringstream out;
-      std::ostringstream err;
+      // The checker writes its report in UTF-8 or ASCII as the locale allows.
       const std::optional<std::filesystem::path> file =
           command.file ? std::optional<std::filesystem::path>(*command.file) : std::nullopt;
-      const int status = tirmo::tariff::checkTariffFile(file, out, err);
-      write(stdout, out.str(), traits);
-      write(stderr, err.str(), traits);
-      return status;
+      return tirmo::check::checkTariffFile(file, traits.utf8, std::cout, std::cerr);
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);

@@ -56,14 +56,14 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (argument == "-h") return {Action::Help, std::nullopt, {}};
     if (argument == "-V") return {Action::Version, std::nullopt, {}};
     if (!argument.starts_with("--")) {
-      return misuse("tuntematon valitsin '" + std::string(argument) + "'");
+      return misuse("unrecognized option '" + std::string(argument) + "'");
     }
     const std::string_view spelt = argument.substr(2, argument.find('=') - 2);
     const LongOption* option = findLongOption(spelt);
-    if (option == nullptr) return misuse("tuntematon valitsin '--" + std::string(spelt) + "'");
+    if (option == nullptr) return misuse("unrecognized option '--" + std::string(spelt) + "'");
     const bool hasValue = argument.find('=') != std::string_view::npos;
     if (hasValue && !option->takesFile) {
-      return misuse("valitsin '--" + std::string(option->name) + "' ei ota arvoa");
+      return misuse("option '--" + std::string(option->name) + "' doesn't allow an argument");
     }
     if (option->action != Action::Check) return {option->action, std::nullopt, {}};
     command.action = Action::Check;
@@ -71,7 +71,7 @@ Command parseArguments(std::span<const char* const> arguments) {
   }
   const std::size_t allowed = command.action == Action::Check ? 1 : 0;
   if (operands.size() > allowed) {
-    return misuse("ylimääräinen argumentti '" + std::string(operands[allowed]) + "'");
+    return misuse("extra operand '" + std::string(operands[allowed]) + "'");
   }
   if (!operands.empty()) command.file = std::string(operands.front());
   return command;
@@ -103,7 +103,7 @@ std::string versionText() {
 }
 
 std::string misuseText(const Command& command) {
-  return "tirmo: " + command.problem + "; katso 'tirmo --help'\n";
+  return "tirmo: " + command.problem + "; try 'tirmo --help'\n";
 }
 
 }  // namespace tirmo::options

@@ -32,6 +32,7 @@ class Cursor {
   // The next character; NUL at the end, which no form accepts.
   char peek() const { return position_ == text_.size() ? '\0' : text_[position_]; }
   void advance() { ++position_; }
+  std::size_t position() const { return position_; }
   bool accept(char c) {
     if (position_ == text_.size() || text_[position_] != c) return false;
     advance();
@@ -125,8 +126,7 @@ ScannedNumber scanDecimal(Cursor& cursor) {
   return {negative ? -digits : digits, powerOfTen};
 }
 
-ScannedNumber scanNumber(std::string_view text) {
-  Cursor cursor(text);
+ScannedNumber scanNumber(Cursor& cursor) {
   while (cursor.acceptEither(' ', '\t') || cursor.accept('\n'))
     continue;
   if (cursor.accept('&')) return scanRadixInteger(cursor);
@@ -192,7 +192,14 @@ common::Extended convert(const ScannedNumber& number) {
 }  // namespace
 
 common::Extended parseNumber(std::string_view text) {
-  return convert(scanNumber(text));
+  Cursor cursor(text);
+  return convert(scanNumber(cursor));
+}
+
+std::size_t numberLength(std::string_view text) {
+  Cursor cursor(text);
+  scanNumber(cursor);
+  return cursor.position();
 }
 
 }  // namespace tirmo::tariff

@@ -48,37 +48,37 @@ const OptionCase kCases[] = {
      File::None,
      2,
      "",
-     "tirmo: tuntematon valitsin '--bogus'; katso 'tirmo --help'"},
+     "tirmo: unrecognized option '--bogus'; try 'tirmo --help'"},
     {"UnknownShort",
      {"-x"},
      File::None,
      2,
      "",
-     "tirmo: tuntematon valitsin '-x'; katso 'tirmo --help'"},
+     "tirmo: unrecognized option '-x'; try 'tirmo --help'"},
     {"UnknownBeforeHelp",
      {"--bogus", "--help"},
      File::None,
      2,
      "",
-     "tirmo: tuntematon valitsin '--bogus'; katso 'tirmo --help'"},
+     "tirmo: unrecognized option '--bogus'; try 'tirmo --help'"},
     {"ValueForHelp",
      {"--help=yes"},
      File::None,
      2,
      "",
-     "tirmo: valitsin '--help' ei ota arvoa; katso 'tirmo --help'"},
+     "tirmo: option '--help' doesn't allow an argument; try 'tirmo --help'"},
     {"StrayArgument",
      {"tirmo.cfg"},
      File::None,
      2,
      "",
-     "tirmo: ylimääräinen argumentti 'tirmo.cfg'; katso 'tirmo --help'"},
+     "tirmo: extra operand 'tirmo.cfg'; try 'tirmo --help'"},
     {"SecondFileToCheck",
      {"--check", "{file}", "other"},
      File::Example,
      2,
      "",
-     "tirmo: ylimääräinen argumentti 'other'; katso 'tirmo --help'"},
+     "tirmo: extra operand 'other'; try 'tirmo --help'"},
     {"CheckExample", {"--check", "{file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleWithEquals", {"--check={file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleAfterDashes", {"--check", "--", "{file}"}, File::Example, 0, "{file}", ""},
@@ -87,7 +87,7 @@ const OptionCase kCases[] = {
     {"CheckDirectory", {"--check", "{file}"}, File::Directory, 1, "", "{file}"},
     {"CheckFifo", {"--check", "{file}"}, File::Fifo, 1, "", "{file}"},
     {"CheckUnreadable", {"--check", "{file}"}, File::Unreadable, 1, "", "{file}"},
-    {"CheckHereWithoutTariffFile", {"--check"}, File::None, 1, "", "tirmo.cfg"},
+    {"CheckHereWithoutTariffFile", {"--check"}, File::None, 1, "", "no tariff file"},
 };
 
 class CommandLine : public ::testing::TestWithParam<OptionCase> {};
@@ -156,11 +156,11 @@ TEST_P(CommandLine, AnswersWithoutTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(Options, CommandLine, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Without UTF-8 the answers are readable all the same: the Finnish letters as their base letters.
+// Without UTF-8 the help is readable all the same: the Finnish letters as their base letters.
 TEST(CommandLine, WritesTheLettersAsTheLocaleAllows) {
-  const ProcessResult result = runProcess({TIRMO_BINARY, "extra"}, {"LC_ALL=C"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.errors, "tirmo: ylimaarainen argumentti 'extra'; katso 'tirmo --help'\n");
+  const ProcessResult result = runProcess({TIRMO_BINARY, "--help"}, {"LC_ALL=C"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.output.find("Kaytto: tirmo"), std::string::npos) << result.output;
 }
 
 }  // namespace
