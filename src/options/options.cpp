@@ -58,16 +58,21 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (!argument.starts_with("--")) {
       return misuse("unrecognized option '" + std::string(argument) + "'");
     }
-    const std::string_view spelt = argument.substr(2, argument.find('=') - 2);
+    const std::size_t equals = argument.find('=');
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string_view spelt = argument.substr(2, hasValue ? equals - 2 : argument.size());
     const LongOption* option = findLongOption(spelt);
     if (option == nullptr) return misuse("unrecognized option '--" + std::string(spelt) + "'");
-    const bool hasValue = argument.find('=') != std::string_view::npos;
     if (hasValue && !option->takesFile) {
       return misuse("option '--" + std::string(option->name) + "' doesn't allow an argument");
     }
     if (option->action != Action::Check) return {option->action, std::nullopt, {}};
     command.action = Action::Check;
-    if (hasValue) operands.insert(operands.begin(), argument.substr(argument.find('=') + 1));
+    if (!hasValue) continue;
+    // "--check=" names no file; taken as a name, it would be reported as a missing file "".
+    const std::string_view value = argument.substr(equals + 1);
+    if (value.empty()) return misuse("option '--check=' needs a file name");
+    operands.insert(operands.begin(), value);
   }
   const std::size_t allowed = command.action == Action::Check ? 1 : 0;
   if (operands.size() > allowed) {
