@@ -8,18 +8,22 @@ STRICT := build/strict
 PACKAGE := build/package
 
 # Runs a command with its output held back, shown only when the command fails.
-quietly = log=$$(mktemp) && if $(1) >$$log 2>&1; then rm -f $$log; else cat $$log >&2; rm -f $$log; exit 1; fi
+quietly = log=$$(mktemp) && \
+  if $(1) >$$log 2>&1; then rm -f $$log; else cat $$log >&2; rm -f $$log; exit 1; fi
+
+PROGRAM_ONLY := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 
 .PHONY: release run testing test bench release-strict package check-package clean
 
 release:
 	@scripts/install-deps build
-	@$(call quietly,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTIRMO_BENCHMARKS=OFF)
+	@$(call quietly,cmake -S . -B $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=OFF)
 	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
 
 testing:
 	@scripts/install-deps test
-	@$(call quietly,cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=Debug -DTIRMO_SANITIZE=ON -DBUILD_TESTING=ON)
+	@$(call quietly,cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=Debug -DTIRMO_SANITIZE=ON \
+	  -DBUILD_TESTING=ON)
 	@$(call quietly,cmake --build $(TESTING) -j $(JOBS))
 
 # tirmo reads tirmo.cfg from the current directory, so it starts inside examples/.
@@ -32,7 +36,7 @@ test: testing
 # Google Benchmark must be there before the release build is configured, or it is not found.
 bench:
 	@scripts/install-deps bench
-	@$(call quietly,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTIRMO_BENCHMARKS=ON)
+	@$(call quietly,cmake -S . -B $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=ON)
 	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
 	@scripts/run-benchmarks $(RELEASE)
 	@scripts/bench-terminal
@@ -41,14 +45,16 @@ bench:
 # and the tests passing on that optimised build too.
 release-strict:
 	@scripts/install-deps test hardening
-	@$(call quietly,scripts/configure-hardened $(STRICT) -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+	@$(call quietly,scripts/configure-hardened $(STRICT) -DBUILD_TESTING=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 	@$(call quietly,cmake --build $(STRICT) -j $(JOBS))
 	@cd $(STRICT) && ctest --output-on-failure -j $(JOBS)
 
 # The Debian package, in build/package.
 package:
 	@scripts/install-deps package
-	@$(call quietly,scripts/configure-hardened $(PACKAGE) -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr)
+	@$(call quietly,scripts/configure-hardened $(PACKAGE) -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr)
 	@$(call quietly,cmake --build $(PACKAGE) -j $(JOBS))
 	@$(call quietly,cd $(PACKAGE) && cpack -G DEB)
 	@ls $(PACKAGE)/*.deb

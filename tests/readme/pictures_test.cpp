@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "support/cga_colours.h"
+#include "support/text_mode_colours.h"
 #include "support/golden.h"
 
 namespace tirmo::testing {
