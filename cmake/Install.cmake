@@ -1,6 +1,6 @@
-# Where `cmake --install` puts tirmo (GNUInstallDirs, included before the manual is made, so
-# CMAKE_INSTALL_PREFIX and DESTDIR apply),
-# and the Debian package CPack makes of the same files (`cpack -G DEB`, `make package`).
+# Where `cmake --install` puts tirmo, by GNUInstallDirs so that CMAKE_INSTALL_PREFIX and DESTDIR
+# apply, and the Debian package CPack makes of the same files (`make package`). GNUInstallDirs is
+# included before doc/, whose manual names the installed example's place.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
