@@ -24,73 +24,47 @@ struct OptionCase {
   std::vector<std::string> arguments;
   File file;
   int status;
-  const char* output;     // the output holds this; "" when there must be none
-  const char* errorLine;  // the one line of standard error holds this; "" when there is none
+  std::string output;     // the output holds this; "" when there must be none
+  std::string errorLine;  // the one line of standard error holds this; "" when there is none
 };
 
 void PrintTo(const OptionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const std::string kHelp = "Usage:  tirmo [--check [FILE]]\n";
-const std::string kVersion = "tirmo " TIRMO_VERSION "\n";
+const char* const kHelp = "Usage:  tirmo [--check [FILE]]\n";
+const char* const kVersion = "tirmo " TIRMO_VERSION "\n";
+
+// The line a misuse gets, naming what was wrong and pointing to --help.
+std::string misuse(const std::string& problem) {
+  return "tirmo: " + problem + "; try 'tirmo --help'";
+}
+std::string unknown(const std::string& option) {
+  return misuse("unrecognized option '" + option + "'");
+}
+std::string extra(const std::string& operand) {
+  return misuse("extra operand '" + operand + "'");
+}
+
+const std::string kNoValue = misuse("option '--help' doesn't allow an argument");
+const std::string kNoName = misuse("option '--check=' needs a file name");
 
 const OptionCase kCases[] = {
-    {"Help", {"--help"}, File::None, 0, kHelp.c_str(), ""},
-    {"HelpShort", {"-h"}, File::None, 0, kHelp.c_str(), ""},
-    {"HelpShortened", {"--he"}, File::None, 0, kHelp.c_str(), ""},
-    {"HelpBeforeAnythingElse", {"--help", "--bogus", "extra"}, File::None, 0, kHelp.c_str(), ""},
-    {"HelpAfterAFile", {"extra", "--help"}, File::None, 0, kHelp.c_str(), ""},
-    {"Version", {"--version"}, File::None, 0, kVersion.c_str(), ""},
-    {"VersionShort", {"-V"}, File::None, 0, kVersion.c_str(), ""},
-    {"UnknownLong",
-     {"--bogus"},
-     File::None,
-     2,
-     "",
-     "tirmo: unrecognized option '--bogus'; try 'tirmo --help'"},
-    {"UnknownShort",
-     {"-x"},
-     File::None,
-     2,
-     "",
-     "tirmo: unrecognized option '-x'; try 'tirmo --help'"},
-    {"UnknownBeforeHelp",
-     {"--bogus", "--help"},
-     File::None,
-     2,
-     "",
-     "tirmo: unrecognized option '--bogus'; try 'tirmo --help'"},
-    {"ValueForHelp",
-     {"--help=yes"},
-     File::None,
-     2,
-     "",
-     "tirmo: option '--help' doesn't allow an argument; try 'tirmo --help'"},
-    {"EmptyFileName",
-     {"--check="},
-     File::None,
-     2,
-     "",
-     "tirmo: option '--check=' needs a file name; try 'tirmo --help'"},
-    {"HelpAfterDashesIsAFile",
-     {"--", "--help"},
-     File::None,
-     2,
-     "",
-     "tirmo: extra operand '--help'; try 'tirmo --help'"},
-    {"StrayArgument",
-     {"tirmo.cfg"},
-     File::None,
-     2,
-     "",
-     "tirmo: extra operand 'tirmo.cfg'; try 'tirmo --help'"},
-    {"SecondFileToCheck",
-     {"--check", "{file}", "other"},
-     File::Example,
-     2,
-     "",
-     "tirmo: extra operand 'other'; try 'tirmo --help'"},
+    {"Help", {"--help"}, File::None, 0, kHelp, ""},
+    {"HelpShort", {"-h"}, File::None, 0, kHelp, ""},
+    {"HelpShortened", {"--he"}, File::None, 0, kHelp, ""},
+    {"HelpBeforeAnythingElse", {"--help", "--bogus", "extra"}, File::None, 0, kHelp, ""},
+    {"HelpAfterAFile", {"extra", "--help"}, File::None, 0, kHelp, ""},
+    {"Version", {"--version"}, File::None, 0, kVersion, ""},
+    {"VersionShort", {"-V"}, File::None, 0, kVersion, ""},
+    {"UnknownLong", {"--bogus"}, File::None, 2, "", unknown("--bogus")},
+    {"UnknownShort", {"-x"}, File::None, 2, "", unknown("-x")},
+    {"UnknownBeforeHelp", {"--bogus", "--help"}, File::None, 2, "", unknown("--bogus")},
+    {"ValueForHelp", {"--help=yes"}, File::None, 2, "", kNoValue},
+    {"EmptyFileName", {"--check="}, File::None, 2, "", kNoName},
+    {"HelpAfterDashesIsAFile", {"--", "--help"}, File::None, 2, "", extra("--help")},
+    {"StrayArgument", {"tirmo.cfg"}, File::None, 2, "", extra("tirmo.cfg")},
+    {"SecondFileToCheck", {"--check", "{file}", "other"}, File::Example, 2, "", extra("other")},
     {"CheckExample", {"--check", "{file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleWithEquals", {"--check={file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleAfterDashes", {"--check", "--", "{file}"}, File::Example, 0, "{file}", ""},
@@ -152,12 +126,12 @@ TEST_P(CommandLine, AnswersWithoutTheTerminal) {
 
   const ProcessResult result = runProcess(command, {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"});
   EXPECT_EQ(result.status, c.status);
-  if (*c.output == '\0') {
+  if (c.output.empty()) {
     EXPECT_EQ(result.output, "");
   } else {
     EXPECT_NE(result.output.find(replaced(c.output, path)), std::string::npos) << result.output;
   }
-  if (*c.errorLine == '\0') {
+  if (c.errorLine.empty()) {
     EXPECT_EQ(result.errors, "");
   } else {
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
