@@ -1,0 +1,62 @@
+// The command line on any arguments (the input's bytes cut at each NUL, as no argument holds
+// one): parsing never fails and gives the same answer twice; a misuse, and only a misuse, says
+// what was wrong, in one line unless an argument itself holds a line end; a file is named only
+// for --check, and it is an argument or the value after an argument's "="; the texts for the
+// user are UTF-8 and end in a new line.
+#include "options/options.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "encodings.h"
+#include "fuzz_input.h"
+
+namespace {
+
+using tirmo::fuzz::check;
+using tirmo::options::Action;
+
+bool namedBy(const std::string& file, const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const auto equals = argument.find('=');
+    if (argument == file || (equals != std::string::npos && argument.substr(equals + 1) == file)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tirmo::fuzz::FuzzInput input(data, size);
+  std::vector<std::string> arguments;
+  while (!input.empty() && arguments.size() < 8)
+    arguments.emplace_back(input.until('\0'));
+  std::vector<const char*> argv;
+  bool lineEnd = false;
+  for (const std::string& argument : arguments) {
+    argv.push_back(argument.c_str());
+    lineEnd = lineEnd || argument.find('\n') != std::string::npos;
+  }
+
+  const auto command = tirmo::options::parseArguments(argv);
+  const auto again = tirmo::options::parseArguments(argv);
+  check(command.action == again.action && command.file == again.file &&
+            command.problem == again.problem,
+        "the same arguments parsed twice give two answers");
+  check((command.action == Action::Misuse) == !command.problem.empty(),
+        "a problem told without a misuse, or a misuse without its problem");
+  check(lineEnd || command.problem.find('\n') == std::string::npos,
+        "the problem takes more than one line");
+  check(!command.file || (command.action == Action::Check && namedBy(*command.file, arguments)),
+        "a file named that no argument names, or for another action than --check");
+  if (command.action == Action::Misuse) {
+    const std::string text = tirmo::options::misuseText(command);
+    check(text.ends_with('\n'), "the misuse line does not end in a new line");
+  }
+  for (const std::string& text : {tirmo::options::helpText(), tirmo::options::versionText()})
+    check(tirmo::fuzz::validUtf8(text) && text.ends_with('\n'), "a text is not UTF-8 lines");
+  return 0;
+}
