@@ -7,9 +7,11 @@ TESTING := build/test
 STRICT := build/strict
 PACKAGE := build/package
 FUZZING := build/fuzz
-# How long `make fuzz` runs each target, and in how many processes at once.
+# How long `make fuzz` runs each target, in how many processes at once, and which targets (the
+# names in fuzz/corpus; empty for all).
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 
 # Runs a command with its output held back, shown only when the command fails.
 quietly = log=$$(mktemp) && \
@@ -53,7 +55,7 @@ fuzzing:
 	@$(call quietly,cmake --build $(FUZZING) -j $(JOBS))
 
 fuzz: fuzzing
-	@scripts/run-fuzzers $(FUZZING) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+	@scripts/run-fuzzers $(FUZZING) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # Everything, tests included, built as Debian builds its packages and with every warning an error,
 # and the tests passing on that optimised build too.
