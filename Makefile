@@ -3,16 +3,15 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
 
-.PHONY: run test bench deps release testing clean
+.PHONY: run test bench release testing clean
 
-deps:
-	@scripts/install-deps
-
-release: deps
+release:
+	@scripts/install-deps build
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 
-testing: deps
+testing:
+	@scripts/install-deps test
 	@cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=Debug -DTIRMO_SANITIZE=ON >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 
@@ -24,6 +23,7 @@ test: testing
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
 bench: release
+	@scripts/install-deps bench
 	@scripts/run-benchmarks $(RELEASE)
 	@scripts/bench-terminal
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "tariff/tariff_reader.h"
 
 namespace {
@@ -46,7 +46,7 @@ class BenchDirectory {
 
 // The groups every generated file ends with, after its comments.
 const std::string& tariffGroups() {
-  static const std::string groups = tirmo::screen::cp437::fromUtf8(
+  static const std::string groups = tirmo::common::cp437::fromUtf8(
       "# vain kerran puhelua kohden\r\n25\r\n"
       "# Paikallispuhelun yksikköhinta\r\n23\r\n"
       "# essä: aikavyöhykkeet\r\n1 = arkisin klo 8-17\r\n2 = arkisin klo 17-22\r\n"
@@ -65,7 +65,7 @@ fs::path directoryWithFileOf(std::size_t bytes) {
   const fs::path file = directory / "TIRMO.CFG";
   if (fs::exists(file) && fs::file_size(file) == bytes) return directory;
   fs::create_directories(directory);
-  const std::string comment = tirmo::screen::cp437::fromUtf8(
+  const std::string comment = tirmo::common::cp437::fromUtf8(
       "; Selitysrivi, jonka lukija ohittaa: hinnat ovat penneinä, ja väliin mahtuu mitä tahansa "
       "tekstiä ja numeroita.");
   std::string text;

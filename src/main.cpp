@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/failure.h"
 #include "control/cycle.h"
-#include "control/failure.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
 #include "terminal/posix_terminal.h"
@@ -34,7 +34,7 @@ int main() {
   shell::CommandInterpreter shell(terminal);
   try {
     control::runProgram(console, shell);
-  } catch (const control::FatalFailure& failure) {
+  } catch (const common::FatalFailure& failure) {
     // The report goes on the line below the picture, once the terminal is back as it was.
     terminal.restore();
     report(failure.report, traits);

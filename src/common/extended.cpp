@@ -7,7 +7,7 @@
 #include <bit>
 #include <utility>
 
-#include "control/failure.h"
+#include "common/failure.h"
 
 namespace tirmo::common {
 namespace {
@@ -30,13 +30,14 @@ constexpr int kFloatInfiniteField = 255;
 // and keeps the exponent arithmetic within an int.
 constexpr int kScaleLimit = 1 << 20;
 
-[[noreturn]] void overflow() { control::fail(control::FailureNumber::Overflow); }
+[[noreturn]] void overflow() {
+  fail(FailureNumber::Overflow);
+}
 
 }  // namespace
 
 Extended::Exact Extended::exact() const {
-  return {negative_, std::max<int>(biasedExponent_, 1) - kExponentOffset, {0, significand_},
-          false};
+  return {negative_, std::max<int>(biasedExponent_, 1) - kExponentOffset, {0, significand_}, false};
 }
 
 // Round to nearest, ties to even: the bits below the kept ones decide, the highest of them
@@ -91,15 +92,17 @@ Extended::Extended(float value) {
   // Below the normal range the fraction alone is the significand, at the lowest exponent; above
   // it, the fraction has its implicit leading 1.
   *this = field == 0 ? rounded({negative, kFloatLowestExponent, {0, fraction}, false})
-                     : rounded({negative, field - kFloatExponentOffset,
-                                {0, fraction | std::uint64_t{1} << 23}, false});
+                     : rounded({negative,
+                                field - kFloatExponentOffset,
+                                {0, fraction | std::uint64_t{1} << 23},
+                                false});
 }
 
 Extended Extended::fromFields(bool negative, std::uint16_t biasedExponent,
                               std::uint64_t significand) {
   if (biasedExponent > kHighestBiasedExponent) overflow();
-  return rounded({negative, std::max<int>(biasedExponent, 1) - kExponentOffset, {0, significand},
-                  false});
+  return rounded(
+      {negative, std::max<int>(biasedExponent, 1) - kExponentOffset, {0, significand}, false});
 }
 
 // The larger exponent's significand goes 63 places up, leaving room for the carry of a sum, and
@@ -166,8 +169,8 @@ Extended operator/(Extended a, Extended b) {
     }
     remainder = remainder << 1;
   }
-  return Extended::rounded({negative, x.exponent - y.exponent - (kQuotientBits - 1), quotient,
-                            !remainder.isZero()});
+  return Extended::rounded(
+      {negative, x.exponent - y.exponent - (kQuotientBits - 1), quotient, !remainder.isZero()});
 }
 
 Extended scaledByPowerOfTwo(Extended value, int power) {

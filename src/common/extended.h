@@ -100,7 +100,11 @@ T roundToInteger(Extended value) {
       roundToIntegerIn(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
-inline std::int32_t roundToInt32(Extended value) { return roundToInteger<std::int32_t>(value); }
-inline std::int16_t roundToInt16(Extended value) { return roundToInteger<std::int16_t>(value); }
+inline std::int32_t roundToInt32(Extended value) {
+  return roundToInteger<std::int32_t>(value);
+}
+inline std::int16_t roundToInt16(Extended value) {
+  return roundToInteger<std::int16_t>(value);
+}
 
 }  // namespace tirmo::common

@@ -1,7 +1,7 @@
 #include "control/cycle.h"
 
 #include "charge/charge.h"
-#include "control/failure.h"
+#include "common/failure.h"
 #include "control/program.h"
 #include "control/recovery.h"
 #include "dialogue/choice_prompts.h"
@@ -31,27 +31,28 @@ void runStages(Program& program) {
   tariff::readTariffs(values.tariffs, program.file1);
   screen::paintMainScreen(console, shell);
   screen::clearInnerArea(console);
-  screen::paintCountBox(console, values);
-  dialogue::stepEntry(console, shell, values.entry.callCount, screen::kCountRow,
-                      screen::kCountColumn);
+  screen::paintCountBox(console, values.entry.callCount);
+  values.entry.callCount = dialogue::stepEntry(console, shell, values.entry.callCount,
+                                               screen::kCountRow, screen::kCountColumn);
   screen::paintCallTypeBox(console);
   values.entry.callType = dialogue::askCallType(console, shell);
-  screen::paintDurationBox(console, values);
-  dialogue::stepEntry(console, shell, values.entry.duration, screen::kDurationRow,
-                      values.durationColumn);
+  values.durationColumn = screen::paintDurationBox(console, values.entry.callCount);
+  values.entry.duration = dialogue::stepEntry(console, shell, values.entry.duration,
+                                              screen::kDurationRow, values.durationColumn);
   if (values.entry.callType == charge::CallType::Local) {
     values.charge.chargePennies = charge::computeLocalCharge(values.tariffs, values.entry);
     charge::splitCharge(values.charge);
     screen::paintLocalResultBox(console);
-    dialogue::showLocalResult(console, shell, values);
+    dialogue::showLocalResult(console, shell, values.entry.callCount, values.charge);
   } else {
-    screen::paintBandBox(console, values);
-    values.entry.band = dialogue::askBand(console, values.tariffs);
+    screen::paintBandBox(console, values.tariffs.bandLabel);
+    values.entry.band = dialogue::askBand(console, values.tariffs.bandLabel);
     values.charge.chargePennies =
         charge::computeLongDistanceCharge(values.tariffs, values.entry, values.entry.band);
     screen::paintLongDistanceResultBox(console);
     charge::splitCharge(values.charge);
-    dialogue::showLongDistanceResult(console, shell, values);
+    values.amountColumn =
+        dialogue::showLongDistanceResult(console, shell, values.entry.callCount, values.charge);
   }
 }
 
@@ -59,10 +60,9 @@ void runStages(Program& program) {
 // the recovery; entering the next cycle abandons everything of this one.
 void restartCycle(Program& program) {
   closeAllFiles(program);
-  program.trap = TrapState::Armed;
   try {
     runStages(program);
-  } catch (const RunTimeFailure&) {
+  } catch (const common::RunTimeFailure&) {
     recoverMissingFiles(program);
   }
 }
@@ -70,11 +70,11 @@ void restartCycle(Program& program) {
 }  // namespace
 
 void runProgram(screen::TextConsole& console, shell::CommandInterpreter& shell) {
-  Program program{console, shell, {}, TrapState::Disarmed};
+  Program program{console, shell, {}};
   try {
     for (;;)
       restartCycle(program);
-  } catch (const ProgramEnd&) {
+  } catch (const common::ProgramEnd&) {
   }
   closeAllFiles(program);
 }

@@ -1,5 +1,5 @@
 // Everything one run of the program works with: the console and the command interpreter it was
-// started with, the values the stages share, the state of the error trap and the open file.
+// started with, the values the stages share, and the open file.
 #pragma once
 
 #include <optional>
@@ -11,14 +11,10 @@
 
 namespace tirmo::control {
 
-// Only a failure while the trap is armed enters the recovery; one while it runs ends the program.
-enum class TrapState { Disarmed, Armed, Running };
-
 struct Program {
   screen::TextConsole& console;
   shell::CommandInterpreter& shell;
   ProgramValues values;
-  TrapState trap = TrapState::Disarmed;
   // The tariff file, open from its read until the next cycle closes it.
   std::optional<tariff::TariffFile> file1 = std::nullopt;
 };

@@ -3,7 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "control/failure.h"
+#include "common/failure.h"
+#include "dialogue/endings.h"
 #include "screen/keys.h"
 #include "screen/layout.h"
 
@@ -35,7 +36,7 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
     console.printText("[ P ] / [ K ]");
     console.newLine();
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) shell::endAfterMode80(shell);
+    if (key == screen::kEsc) endAfterMode80(shell);
     for (const Answer& answer : kAnswers) {
       if (key != answer.key) continue;
       console.locate(9, 43);
@@ -47,15 +48,15 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
   }
 }
 
-int askBand(screen::TextConsole& console, const tariff::TariffTable& tariffs) {
+int askBand(screen::TextConsole& console, std::span<const std::string> bandLabels) {
   for (;;) {
     console.setColour(14);
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) throw control::ProgramEnd{};
-    if (key < '1' || key > '0' + tariff::kBands) continue;
+    if (key == screen::kEsc) throw common::ProgramEnd{};
+    if (key < '1' || key > '0' + static_cast<int>(bandLabels.size())) continue;
     const int band = key - '0';
     console.locate(screen::bandLabelRow(band), screen::kBandLabelColumn);
-    console.printText(tariffs.bandLabel[static_cast<std::size_t>(band - 1)]);
+    console.printText(bandLabels[static_cast<std::size_t>(band - 1)]);
     console.newLine();
     return band;
   }

@@ -1,10 +1,12 @@
 // The two single-key choices of a cycle: local or long-distance call, and the time-of-day band.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "charge/call_entry.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
-#include "tariff/tariff_table.h"
 
 namespace tirmo::dialogue {
 
@@ -14,6 +16,6 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
 
 // Takes the band, 1..4, from the band box and writes its label again in yellow. Esc ends the
 // program at once, without "mode 80".
-int askBand(screen::TextConsole& console, const tariff::TariffTable& tariffs);
+int askBand(screen::TextConsole& console, std::span<const std::string> bandLabels);
 
 }  // namespace tirmo::dialogue

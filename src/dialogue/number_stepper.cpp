@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "dialogue/endings.h"
 #include "screen/keys.h"
 #include "screen/layout.h"
 
@@ -45,15 +46,15 @@ void display(screen::TextConsole& console, std::int32_t value, int row, int colu
 
 }  // namespace
 
-void stepEntry(screen::TextConsole& console, shell::CommandInterpreter& shell, std::int32_t& value,
-               int row, int column) {
+std::int32_t stepEntry(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                       std::int32_t value, int row, int column) {
   console.setColour(14);
   for (;;) {
     clamp(value);
     display(console, value, row, column);
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) shell::endAfterMode80(shell);
-    if (key == screen::kEnter) return;
+    if (key == screen::kEsc) endAfterMode80(shell);
+    if (key == screen::kEnter) return value;
     for (const Step& step : kSteps) {
       if (key == step.key) value += step.change;
     }

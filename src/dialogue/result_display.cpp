@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
+#include "dialogue/endings.h"
 #include "screen/keys.h"
 
 namespace tirmo::dialogue {
@@ -16,7 +17,7 @@ std::string_view markWord(std::int32_t marks) {
 }
 
 std::string penniWord(std::int16_t pennies) {
-  return pennies == 1 ? "penni " : screen::cp437::fromUtf8("penniä");
+  return pennies == 1 ? "penni " : common::cp437::fromUtf8("penniä");
 }
 
 struct Headings {
@@ -49,32 +50,33 @@ void printAmount(screen::TextConsole& console, const charge::ChargeResult& charg
 }  // namespace
 
 void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
-                     const control::ProgramValues& values) {
+                     std::int32_t callCount, const charge::ChargeResult& charge) {
   console.locate(15, 6);
   console.setColour(15);
-  console.printText(headingWord(kLocalHeadings, values.entry.callCount));
+  console.printText(headingWord(kLocalHeadings, callCount));
   console.printText(" hinnaksi tuli");
-  printAmount(console, values.charge);
+  printAmount(console, charge);
   waitForNextCycle(console, shell);
 }
 
-void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
-                            control::ProgramValues& values) {
-  values.amountColumn = amountColumnFor(values.charge.marks);
+std::int16_t showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                                    std::int32_t callCount, const charge::ChargeResult& charge) {
+  const std::int16_t amountColumn = amountColumnFor(charge.marks);
   console.setColour(15);
-  console.locate(17, values.entry.callCount == 1 ? 48 : 47);
-  console.printText(headingWord(kLongDistanceHeadings, values.entry.callCount));
+  console.locate(17, callCount == 1 ? 48 : 47);
+  console.printText(headingWord(kLongDistanceHeadings, callCount));
   console.printText(" hinnaksi tuli");
   console.newLine();
-  console.locate(18, values.amountColumn);
-  printAmount(console, values.charge);
+  console.locate(18, amountColumn);
+  printAmount(console, charge);
   waitForNextCycle(console, shell);
+  return amountColumn;
 }
 
 void waitForNextCycle(screen::TextConsole& console, shell::CommandInterpreter& shell) {
   for (;;) {
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) shell::endAfterMode80(shell);
+    if (key == screen::kEsc) endAfterMode80(shell);
     if (key == screen::kEnter) return;
   }
 }

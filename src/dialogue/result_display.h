@@ -2,7 +2,9 @@
 // then the wait for the next calculation.
 #pragma once
 
-#include "control/program_values.h"
+#include <cstdint>
+
+#include "charge/call_entry.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
 
@@ -11,10 +13,11 @@ namespace tirmo::dialogue {
 // Both write the result from callCount, marks and pennies and then wait as waitForNextCycle does;
 // they return only when a new cycle is to begin.
 void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
-                     const control::ProgramValues& values);
-// Also sets amountColumn, which moves the amount line left for every further digit of marks.
-void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
-                            control::ProgramValues& values);
+                     std::int32_t callCount, const charge::ChargeResult& charge);
+// Returns the amountColumn it wrote at, which moves the amount line left for every further digit
+// of marks.
+std::int16_t showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                                    std::int32_t callCount, const charge::ChargeResult& charge);
 
 // Returns on Enter, for the next cycle; Esc runs "mode 80" and ends the program. Every other key
 // leaves the result as it is.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 
 namespace tirmo::screen {
 namespace {
@@ -144,7 +144,7 @@ void paintPieces(TextConsole& console, std::span<const Piece> pieces,
       console.setColour(piece.colour);
       colourInForce = piece.colour;
     }
-    const std::string text = cp437::fromUtf8(piece.text);
+    const std::string text = common::cp437::fromUtf8(piece.text);
     for (int row = piece.row; row <= std::max(piece.row, piece.throughRow); ++row) {
       console.locate(row, piece.column);
       console.printText(text);
@@ -168,10 +168,10 @@ void clearInnerArea(TextConsole& console) {
   paintPieces(console, kInnerArea, 15);
 }
 
-void paintCountBox(TextConsole& console, const control::ProgramValues& values) {
+void paintCountBox(TextConsole& console, std::int32_t callCount) {
   paintPieces(console, kCountBox);
   console.locate(kCountRow, kCountColumn);
-  console.printNumber(values.entry.callCount);
+  console.printNumber(callCount);
   console.newLine();
 }
 
@@ -179,25 +179,25 @@ void paintCallTypeBox(TextConsole& console) {
   paintPieces(console, kCallTypeBox);
 }
 
-void paintDurationBox(TextConsole& console, control::ProgramValues& values) {
-  if (values.entry.callCount == 1) {
-    values.durationColumn = kNarrowDurationColumn;
+std::int16_t paintDurationBox(TextConsole& console, std::int32_t callCount) {
+  if (callCount == 1) {
     paintPieces(console, kNarrowDurationBox);
-  } else {
-    values.durationColumn = kWideDurationColumn;
-    paintPieces(console, kWideDurationBox);
+    return kNarrowDurationColumn;
   }
+  paintPieces(console, kWideDurationBox);
+  return kWideDurationColumn;
 }
 
 void paintLocalResultBox(TextConsole& console) {
   paintPieces(console, kLocalResultBox);
 }
 
-void paintBandBox(TextConsole& console, const control::ProgramValues& values) {
+void paintBandBox(TextConsole& console, std::span<const std::string> bandLabels) {
   paintPieces(console, kBandBox);
-  for (int band = 1; band <= tariff::kBands; ++band) {
-    console.locate(bandLabelRow(band), kBandLabelColumn);
-    console.printText(values.tariffs.bandLabel[static_cast<std::size_t>(band - 1)]);
+  int band = 1;
+  for (const std::string& label : bandLabels) {
+    console.locate(bandLabelRow(band++), kBandLabelColumn);
+    console.printText(label);
     console.newLine();
   }
 }

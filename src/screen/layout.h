@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
-#include "control/program_values.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
 
@@ -32,14 +33,15 @@ void paintMainScreen(TextConsole& console, shell::CommandInterpreter& shell);
 // Blanks the inside of the main panel in the colour in force.
 void clearInnerArea(TextConsole& console);
 // The count box, with the count as it stands in white.
-void paintCountBox(TextConsole& console, const control::ProgramValues& values);
+void paintCountBox(TextConsole& console, std::int32_t callCount);
 // The call-type box, without a label: the prompt writes its question into it.
 void paintCallTypeBox(TextConsole& console);
-// The narrow box for one call, the wide one for more; sets durationColumn to match.
-void paintDurationBox(TextConsole& console, control::ProgramValues& values);
+// The narrow box for one call, the wide one for more; returns the column of its value field
+// (durationColumn).
+std::int16_t paintDurationBox(TextConsole& console, std::int32_t callCount);
 void paintLocalResultBox(TextConsole& console);
-// The band box with its question and the four band labels in white.
-void paintBandBox(TextConsole& console, const control::ProgramValues& values);
+// The band box with its question and the band labels in white, band 1 first.
+void paintBandBox(TextConsole& console, std::span<const std::string> bandLabels);
 void paintLongDistanceResultBox(TextConsole& console);
 
 }  // namespace tirmo::screen

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/failure.h"
+#include "common/failure.h"
 #include "screen/keys.h"
 
 namespace tirmo::screen {
@@ -13,7 +13,7 @@ constexpr int kLastScrollingRow = 24;
 constexpr std::size_t kFieldLimit = 255;
 
 void requireInRange(int value, int low, int high) {
-  if (value < low || value > high) control::fail(control::FailureNumber::IllegalArgument);
+  if (value < low || value > high) common::fail(common::FailureNumber::IllegalArgument);
 }
 
 }  // namespace
@@ -32,15 +32,15 @@ void TextConsole::setColour(int foreground, int background) {
 }
 
 void TextConsole::clearScreen() {
-  image_.cells.fill(Cell{kBlank, attribute_});
+  image_.cells.fill(display::Cell{kBlank, attribute_});
   image_.cursorRow = 1;
   image_.cursorColumn = 1;
   wrapPending_ = false;
 }
 
 void TextConsole::locate(int row, int column) {
-  requireInRange(row, 1, kRows);
-  requireInRange(column, 1, kColumns);
+  requireInRange(row, 1, display::kRows);
+  requireInRange(column, 1, display::kColumns);
   image_.cursorRow = row;
   image_.cursorColumn = column;
   wrapPending_ = false;
@@ -73,7 +73,7 @@ std::string TextConsole::readField(std::string_view prompt) {
   };
   for (;;) {
     present();
-    const Key key = terminal_.readKey();
+    const display::Key key = terminal_.readKey();
     if (key.character == kEnter) break;
     if (key.character == '\b' || key.leftArrow) {
       if (!line.empty()) eraseLast();
@@ -101,8 +101,8 @@ std::string TextConsole::readField(std::string_view prompt) {
 void TextConsole::fitThenWrite(std::string_view text) {
   if (text.empty()) return;
   const int column = wrapPending_ ? 1 : image_.cursorColumn;
-  const auto length = static_cast<int>(std::min<std::size_t>(text.size(), kColumns + 1));
-  if (column + length - 1 > kColumns && length <= kColumns) write("\r");
+  const auto length = static_cast<int>(std::min<std::size_t>(text.size(), display::kColumns + 1));
+  if (column + length - 1 > display::kColumns && length <= display::kColumns) write("\r");
   write(text);
 }
 
@@ -145,7 +145,7 @@ void TextConsole::writeCharacter(std::uint8_t character) {
       clearScreen();
       break;
     case 28:
-      if (column < kColumns)
+      if (column < display::kColumns)
         ++column;
       else if (row < kLastScrollingRow)
         column = 1, ++row;
@@ -154,7 +154,7 @@ void TextConsole::writeCharacter(std::uint8_t character) {
       if (column > 1)
         --column;
       else if (row > 1)
-        column = kColumns, --row;
+        column = display::kColumns, --row;
       break;
     case 30:
       if (row > 1) --row;
@@ -168,8 +168,8 @@ void TextConsole::writeCharacter(std::uint8_t character) {
 }
 
 void TextConsole::putOrdinary(std::uint8_t character) {
-  image_.at(image_.cursorRow, image_.cursorColumn) = Cell{character, attribute_};
-  if (++image_.cursorColumn <= kColumns) return;
+  image_.at(image_.cursorRow, image_.cursorColumn) = display::Cell{character, attribute_};
+  if (++image_.cursorColumn <= display::kColumns) return;
   image_.cursorColumn = 1;
   if (++image_.cursorRow > kLastScrollingRow) {
     image_.cursorRow = kLastScrollingRow;
@@ -188,12 +188,12 @@ void TextConsole::lineFeed() {
 // Rows 2..24 move up by one, row 24 becomes blank in the current attribute; row 25 stays.
 void TextConsole::scroll() {
   for (int row = 1; row < kLastScrollingRow; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
+    for (int column = 1; column <= display::kColumns; ++column) {
       image_.at(row, column) = image_.at(row + 1, column);
     }
   }
-  for (int column = 1; column <= kColumns; ++column) {
-    image_.at(kLastScrollingRow, column) = Cell{kBlank, attribute_};
+  for (int column = 1; column <= display::kColumns; ++column) {
+    image_.at(kLastScrollingRow, column) = display::Cell{kBlank, attribute_};
   }
 }
 

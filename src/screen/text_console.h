@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "screen/screen_image.h"
-#include "screen/terminal.h"
+#include "display/screen_image.h"
+#include "display/terminal.h"
 
 namespace tirmo::screen {
 
 class TextConsole {
  public:
-  explicit TextConsole(Terminal& terminal) : terminal_(terminal) {}
+  explicit TextConsole(display::Terminal& terminal) : terminal_(terminal) {}
 
   // Foreground 0..31 (16..31 blink), background 0..15 (8..15 act as 0..7); failure 5 outside.
   void setColour(int foreground);
@@ -29,7 +29,7 @@ class TextConsole {
   // Writes the prompt, reads an edited line with echo and returns its first field.
   std::string readField(std::string_view prompt);
 
-  const ScreenImage& image() const { return image_; }
+  const display::ScreenImage& image() const { return image_; }
   std::uint8_t attribute() const { return attribute_; }
   bool wrapPending() const { return wrapPending_; }
 
@@ -42,8 +42,8 @@ class TextConsole {
   void fitThenWrite(std::string_view text);
   void present() { terminal_.present(image_); }
 
-  Terminal& terminal_;
-  ScreenImage image_;
+  display::Terminal& terminal_;
+  display::ScreenImage image_;
   std::uint8_t attribute_ = 0x07;
   bool wrapPending_ = false;
 };

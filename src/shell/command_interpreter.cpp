@@ -10,9 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "control/failure.h"
-#include "screen/cp437.h"
-#include "shell/dos_names.h"
+#include "common/cp437.h"
+#include "files/dos_names.h"
 
 namespace tirmo::shell {
 namespace {
@@ -30,7 +29,8 @@ std::string_view trimEnd(std::string_view text) {
 }
 
 bool startsWithWord(std::string_view line, std::string_view word, std::string_view delimiters) {
-  if (line.size() < word.size() || !sameNameIgnoringCase(line.substr(0, word.size()), word)) {
+  if (line.size() < word.size() ||
+      !files::sameNameIgnoringCase(line.substr(0, word.size()), word)) {
     return false;
   }
   return line.size() == word.size() || delimiters.find(line[word.size()]) != std::string_view::npos;
@@ -46,7 +46,7 @@ std::string_view takeWord(std::string_view& text) {
 
 bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
   return name.size() >= suffix.size() &&
-         sameNameIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
+         files::sameNameIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 // A name as the file system takes it. A name holding a NUL byte (a key without a character, typed
@@ -54,7 +54,7 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
 // another file.
 std::optional<std::string> fileName(std::string_view cp437Name) {
   if (cp437Name.find('\0') != std::string_view::npos) return std::nullopt;
-  return screen::cp437::toUtf8FileName(cp437Name);
+  return common::cp437::toUtf8FileName(cp437Name);
 }
 
 // "cd path": everything after the command is the path. A "\" at its start is the root of the file
@@ -67,7 +67,7 @@ void changeDirectory(std::string_view path) {
   for (char& c : *name) {
     if (c == '\\') c = '/';
   }
-  if (auto target = resolvePath(*name)) (void)::chdir(target->c_str());
+  if (auto target = files::resolvePath(*name)) (void)::chdir(target->c_str());
 }
 
 }  // namespace
@@ -106,12 +106,12 @@ void CommandInterpreter::rename(std::string_view arguments) {
     return;
   }
   std::string to = *typedTo;
-  if (to.find('/') != std::string::npos || findEntry(".", to)) return;
-  const auto source = findEntry(".", *from);
+  if (to.find('/') != std::string::npos || files::findEntry(".", to)) return;
+  const auto source = files::findEntry(".", *from);
   if (!source) return;
   const auto directory = std::filesystem::current_path();
   if (lastRenamed_ && directory / source->filename() == lastRenamed_->to &&
-      sameNameIgnoringCase(to, lastRenamed_->from.filename().string())) {
+      files::sameNameIgnoringCase(to, lastRenamed_->from.filename().string())) {
     to = lastRenamed_->from.filename().string();
   }
   const bool renamed =
@@ -126,7 +126,7 @@ void CommandInterpreter::runBatchFile(std::string_view name) {
   const std::optional<std::string> path = fileName(name);
   if (!path) return;
   const auto found = path->find('/') == std::string::npos
-                         ? findEntry(".", *path)
+                         ? files::findEntry(".", *path)
                          : std::optional<std::filesystem::path>(*path);
   std::error_code error;
   if (!found || !std::filesystem::is_regular_file(*found, error)) return;
@@ -141,11 +141,6 @@ void CommandInterpreter::runBatchFile(std::string_view name) {
     runLine(rest.substr(0, end), true);
     rest.remove_prefix(std::min(end + 2, rest.size()));
   }
-}
-
-void endAfterMode80(CommandInterpreter& shell) {
-  shell.runCommand("mode 80");
-  throw control::ProgramEnd{};
 }
 
 }  // namespace tirmo::shell

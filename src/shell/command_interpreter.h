@@ -8,13 +8,13 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/terminal.h"
+#include "display/terminal.h"
 
 namespace tirmo::shell {
 
 class CommandInterpreter {
  public:
-  explicit CommandInterpreter(screen::Terminal& terminal) : terminal_(terminal) {}
+  explicit CommandInterpreter(display::Terminal& terminal) : terminal_(terminal) {}
   virtual ~CommandInterpreter() = default;
 
   // Runs one command line (code page 437) as if typed at the prompt, and returns when it is done.
@@ -36,10 +36,7 @@ class CommandInterpreter {
   };
   std::optional<Renamed> lastRenamed_;
 
-  screen::Terminal& terminal_;
+  display::Terminal& terminal_;
 };
-
-// Runs "mode 80" and ends the program: the way out through every Esc but the band prompt's.
-[[noreturn]] void endAfterMode80(CommandInterpreter& shell);
 
 }  // namespace tirmo::shell

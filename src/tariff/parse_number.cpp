@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -135,7 +134,7 @@ ScannedNumber scanNumber(std::string_view text) {
 
 // The nearest extended value, ties to even, of a big integer (little-endian 32-bit limbs),
 // scaled by 2^scale.
-Extended roundToExtended(const std::vector<std::uint32_t>& limbs, int scale) {
+common::Extended roundToExtended(const std::vector<std::uint32_t>& limbs, int scale) {
   const auto bit = [&](std::size_t index) { return (limbs[index / 32] >> (index % 32) & 1U) != 0; };
   std::size_t length = limbs.size() * 32;
   while (length > 0 && !bit(length - 1))
@@ -157,15 +156,15 @@ Extended roundToExtended(const std::vector<std::uint32_t>& limbs, int scale) {
       }
     }
   }
-  return std::ldexp(static_cast<Extended>(significand), exponent);
+  return scaledByPowerOfTwo(common::Extended{significand}, exponent);
 }
 
 // 10^k for k = 0..306, each the nearest extended value, ties to even: exact up to 10^27, whose
 // odd part 5^27 still fits the 64-bit significand. Since 10^k = 5^k × 2^k, only 5^k is ever
 // rounded; it is kept exactly as a big integer while the table is built.
-const std::array<Extended, kMaxPowerOfTen + 1>& powersOfTen() {
+const std::array<common::Extended, kMaxPowerOfTen + 1>& powersOfTen() {
   static const auto table = [] {
-    std::array<Extended, kMaxPowerOfTen + 1> powers{};
+    std::array<common::Extended, kMaxPowerOfTen + 1> powers{};
     std::vector<std::uint32_t> powerOfFive{1};
     for (int k = 0; k <= kMaxPowerOfTen; ++k) {
       powers[static_cast<std::size_t>(k)] = roundToExtended(powerOfFive, k);
@@ -182,8 +181,8 @@ const std::array<Extended, kMaxPowerOfTen + 1>& powersOfTen() {
   return table;
 }
 
-Extended convert(const ScannedNumber& number) {
-  const auto digits = static_cast<Extended>(number.digits);
+common::Extended convert(const ScannedNumber& number) {
+  const auto digits = static_cast<common::Extended>(number.digits);
   const auto& powers = powersOfTen();
   if (number.powerOfTen >= 0) return digits * powers[static_cast<std::size_t>(number.powerOfTen)];
   return digits / powers[static_cast<std::size_t>(-number.powerOfTen)];
@@ -191,7 +190,7 @@ Extended convert(const ScannedNumber& number) {
 
 }  // namespace
 
-Extended parseNumber(std::string_view text) {
+common::Extended parseNumber(std::string_view text) {
   return convert(scanNumber(text));
 }
 

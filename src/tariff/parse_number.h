@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "tariff/extended.h"
+#include "common/extended.h"
 
 namespace tirmo::tariff {
 
 // The value of the number at the start of text, in extended precision. Never fails: text that is
 // not a number, or a number outside the forms the file allows, gives 0.
-Extended parseNumber(std::string_view text);
+common::Extended parseNumber(std::string_view text);
 
 }  // namespace tirmo::tariff

@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "control/failure.h"
+#include "common/failure.h"
 
 namespace tirmo::tariff {
 namespace {
 
-using control::FailureNumber;
+using common::FailureNumber;
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kMaxLineLength = 255;
@@ -26,15 +26,15 @@ constexpr char kLf = '\n';
 int openRegularFile(const std::filesystem::path& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
-    control::fail(errno == ENOENT || errno == ENOTDIR ? FailureNumber::FileNotFound
-                                                      : FailureNumber::PathAccess);
+    common::fail(errno == ENOENT || errno == ENOTDIR ? common::FailureNumber::FileNotFound
+                                                     : common::FailureNumber::PathAccess);
   }
   struct stat status {};
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
       ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(descriptor);
-    control::fail(FailureNumber::PathAccess);
+    common::fail(common::FailureNumber::PathAccess);
   }
   return descriptor;
 }
@@ -110,7 +110,7 @@ void TariffFile::fill(std::size_t wanted) {
     const ssize_t count = ::read(descriptor_, buffer_.get() + end_, kBufferSize - end_);
     if (count < 0) {
       if (errno == EINTR) continue;
-      control::fail(FailureNumber::DeviceError);
+      common::fail(common::FailureNumber::DeviceError);
     }
     if (count == 0) {
       ended_ = true;
@@ -133,7 +133,7 @@ void readFileLine(TariffFile& file, std::string& line) {
   for (;;) {
     const std::string_view bytes = file.lookahead();
     if (bytes.empty()) {
-      if (line.empty()) control::fail(FailureNumber::InputPastEnd);
+      if (line.empty()) common::fail(common::FailureNumber::InputPastEnd);
       return;
     }
     const std::string_view window = bytes.substr(0, kMaxLineLength - line.size());

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "control/failure.h"
-#include "shell/dos_names.h"
-#include "tariff/extended.h"
+#include "common/extended.h"
+#include "common/failure.h"
+#include "files/dos_names.h"
 #include "tariff/parse_number.h"
 
 namespace tirmo::tariff {
@@ -38,8 +38,8 @@ std::string raisedToCapitals(std::string_view name) {
 // only in letter case, and of several such the first in byte order ("Tirmo.cfg" before
 // "tirmo.cfg"), so that the file read never depends on the order of a directory listing.
 std::filesystem::path findTariffFile() {
-  auto found = shell::findEntry(".", raisedToCapitals(kFileName));
-  if (!found) control::fail(control::FailureNumber::FileNotFound);
+  auto found = files::findEntry(".", raisedToCapitals(kFileName));
+  if (!found) common::fail(common::FailureNumber::FileNotFound);
   return *found;
 }
 
@@ -57,7 +57,7 @@ class LineReader {
     readFileLine(file_, line_);
     return line_;
   }
-  Extended number() { return parseNumber(text()); }
+  common::Extended number() { return parseNumber(text()); }
 
  private:
   TariffFile& file_;
@@ -70,20 +70,20 @@ void readTariffs(TariffTable& table, std::optional<TariffFile>& file1) {
   file1.emplace(findTariffFile());
   LineReader lines(*file1);
   lines.skipPast(kPerCallMarker);
-  table.perCallCharge = storeFloat(lines.number());
+  table.perCallCharge = common::storeFloat(lines.number());
   lines.skipPast(kPerUnitMarker);
-  table.perUnitCharge = storeFloat(lines.number());
+  table.perUnitCharge = common::storeFloat(lines.number());
   lines.skipPast(kBandLabelMarker);
   for (std::string& label : table.bandLabel)
     label = lines.text();
   lines.skipPast(kIgnoredValueMarker);
-  table.ignoredValue = roundToInt32(lines.number());
+  table.ignoredValue = common::roundToInt32(lines.number());
   lines.skipPast(kFirstRateMarker);
   for (float& rate : table.bandFirstRate)
-    rate = storeFloat(lines.number());
+    rate = common::storeFloat(lines.number());
   lines.skipPast(kLaterRateMarker);
   for (float& rate : table.bandLaterRate)
-    rate = storeFloat(lines.number());
+    rate = common::storeFloat(lines.number());
 }
 
 }  // namespace tirmo::tariff

@@ -1,6 +1,6 @@
 #include "terminal/key_decoder.h"
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::size_t kLongestSequence = 64;
 // begin a key that needs more of them.
 struct Unit {
   std::size_t length = 0;
-  screen::Key key;
+  display::Key key;
 };
 
 constexpr Unit kNeedMore{};
@@ -62,7 +62,7 @@ Unit utf8Character(std::string_view bytes, bool complete) {
     low = 0x80;
     high = 0xBF;
   }
-  return {length, {screen::cp437::fromCodePoint(value), false}};
+  return {length, {common::cp437::fromCodePoint(value), false}};
 }
 
 // The parameter and intermediate bytes (0x20..0x3F) of a sequence from index `from` on, then its
@@ -123,9 +123,9 @@ void KeyDecoder::feed(std::string_view bytes) {
   decode(false);
 }
 
-std::optional<screen::Key> KeyDecoder::next() {
+std::optional<display::Key> KeyDecoder::next() {
   if (keys_.empty()) return std::nullopt;
-  screen::Key key = keys_.front();
+  display::Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/terminal.h"
+#include "display/terminal.h"
 
 namespace tirmo::terminal {
 
@@ -18,7 +18,7 @@ class KeyDecoder {
   // Bytes as read from the terminal, split anywhere.
   void feed(std::string_view bytes);
   // The next complete key, in the order typed; nothing while the bytes so far end a key early.
-  std::optional<screen::Key> next();
+  std::optional<display::Key> next();
   // An Esc, alone or with the start of a sequence after it, waits for what may follow it.
   bool holdsLoneEscape() const;
   // Called when 30 ms passed with no byte after such an Esc: a lone Esc is the Esc key (27), an
@@ -29,7 +29,7 @@ class KeyDecoder {
   void decode(bool timedOut);
 
   std::string pending_;
-  std::deque<screen::Key> keys_;
+  std::deque<display::Key> keys_;
 };
 
 }  // namespace tirmo::terminal

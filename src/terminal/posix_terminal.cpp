@@ -22,8 +22,8 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
-constexpr int kNeededColumns = screen::kColumns;
-constexpr int kNeededRows = screen::kRows;
+constexpr int kNeededColumns = display::kColumns;
+constexpr int kNeededRows = display::kRows;
 
 constexpr auto kTakeOver = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J"sv;
 constexpr auto kClear = "\x1b[0m\x1b[H\x1b[2J"sv;
@@ -269,14 +269,14 @@ void PosixTerminal::restore() {
   shared.wakeRead = shared.wakeWrite = -1;
 }
 
-void PosixTerminal::present(const screen::ScreenImage& image) {
+void PosixTerminal::present(const display::ScreenImage& image) {
   image_ = image;
   hasImage_ = true;
   takeResize();
   show();
 }
 
-screen::Key PosixTerminal::readKey() {
+display::Key PosixTerminal::readKey() {
   using Clock = std::chrono::steady_clock;
   for (;;) {
     if (const auto key = decoder_.next()) return *key;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/terminal.h"
+#include "display/terminal.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_traits.h"
@@ -23,7 +23,7 @@ bool standardStreamsAreTerminal();
 std::string forTerminal(std::string_view utf8, const TerminalTraits& traits);
 
 // Only one exists at a time: the signal handlers that restore the terminal share its state.
-class PosixTerminal final : public screen::Terminal {
+class PosixTerminal final : public display::Terminal {
  public:
   // Takes over the terminal: raw input with type-ahead kept, autowrap off, cursor hidden, screen
   // cleared. Standard input and output must be a terminal.
@@ -32,8 +32,8 @@ class PosixTerminal final : public screen::Terminal {
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
-  void present(const screen::ScreenImage& image) override;
-  screen::Key readKey() override;
+  void present(const display::ScreenImage& image) override;
+  display::Key readKey() override;
   void beep() override;
   void resetDisplay() override;
 
@@ -50,7 +50,7 @@ class PosixTerminal final : public screen::Terminal {
   Renderer renderer_;
   KeyDecoder decoder_;
   TerminalTraits traits_;
-  screen::ScreenImage image_;
+  display::ScreenImage image_;
   bool hasImage_ = false;
   bool repaint_ = false;
   int columns_ = 0;

@@ -1,7 +1,6 @@
 #include "terminal/renderer.h"
 
-
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "terminal/colours.h"
 #include "terminal/glyphs.h"
 
@@ -23,13 +22,13 @@ class FrameWriter {
  public:
   FrameWriter(std::string& out, TerminalTraits traits) : out_(out), traits_(traits) {}
 
-  void put(const screen::Cell& cell) {
+  void put(const display::Cell& cell) {
     if (cell.attribute != attribute_) {
       out_ += selectGraphicRendition(cell.attribute, traits_.colours);
       attribute_ = cell.attribute;
     }
     if (traits_.utf8) {
-      screen::cp437::appendUtf8(out_, screen::cp437::toCodePoint(cell.character));
+      common::cp437::appendUtf8(out_, common::cp437::toCodePoint(cell.character));
       return;
     }
     NarrowGlyph glyph = narrowGlyph(cell.character);
@@ -54,7 +53,7 @@ class FrameWriter {
 
 }  // namespace
 
-std::string Renderer::frame(const screen::ScreenImage& image) {
+std::string Renderer::frame(const display::ScreenImage& image) {
   const bool all = !shownValid_;
   const bool visibilityChanges = all || image.cursorVisible != shown_.cursorVisible;
   std::string out;
@@ -66,12 +65,12 @@ std::string Renderer::frame(const screen::ScreenImage& image) {
   auto changed = [&](int row, int column) {
     return all || image.at(row, column) != shown_.at(row, column);
   };
-  for (int row = 1; row <= screen::kRows; ++row) {
-    for (int column = 1; column <= screen::kColumns; ++column) {
+  for (int row = 1; row <= display::kRows; ++row) {
+    for (int column = 1; column <= display::kColumns; ++column) {
       if (!changed(row, column)) continue;
       moveTo(out, row, column);
       wrote = true;
-      for (; column <= screen::kColumns && changed(row, column); ++column) {
+      for (; column <= display::kColumns && changed(row, column); ++column) {
         writer.put(image.at(row, column));
       }
     }

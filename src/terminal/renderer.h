@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "screen/screen_image.h"
+#include "display/screen_image.h"
 #include "terminal/terminal_traits.h"
 
 namespace tirmo::terminal {
@@ -20,14 +20,14 @@ class Renderer {
   // at the image's cursor and shown or hidden as the image says. Nothing changed gives nothing.
   // The first frame, and the first after invalidate(), writes every cell. It never writes a
   // newline; with autowrap off, as the driver sets it, the bottom right cell scrolls nothing.
-  std::string frame(const screen::ScreenImage& image);
+  std::string frame(const display::ScreenImage& image);
 
   // The terminal's contents are unknown (resize, display reset): the next frame repaints all.
   void invalidate() { shownValid_ = false; }
 
  private:
   TerminalTraits traits_;
-  screen::ScreenImage shown_;
+  display::ScreenImage shown_;
   bool shownValid_ = false;
 };
 

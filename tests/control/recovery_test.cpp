@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "control/failure.h"
+#include "common/failure.h"
 #include "support/golden.h"
 #include "support/recording_interpreter.h"
 #include "support/scripted_terminal.h"
@@ -25,7 +25,7 @@ struct Recovery {
   ScriptedTerminal terminal;
   screen::TextConsole console{terminal};
   RecordingInterpreter shell{terminal};
-  control::Program program{console, shell, {}, control::TrapState::Armed};
+  control::Program program{console, shell, {}};
 
   // Runs the recovery on the keys; false when it was still waiting for a key.
   bool run(std::string_view keys) {
@@ -53,7 +53,7 @@ TEST(Recovery, AsksForTheDirectoryAtRowSixWithTheCursorShown) {
 
 TEST(Recovery, EscLeavesThroughModeEighty) {
   Recovery recovery;
-  EXPECT_THROW(recovery.run("\x1b"), control::ProgramEnd);
+  EXPECT_THROW(recovery.run("\x1b"), common::ProgramEnd);
   EXPECT_EQ(recovery.terminal.resets(), 1);
   EXPECT_EQ(recovery.shell.lines, std::vector<std::string>{"mode 80"});
 }
@@ -74,7 +74,6 @@ TEST(Recovery, WritesTheBatchFileByteForByte) {
     ASSERT_TRUE(recovery.run("x" + c.typed + "\r")) << c.typed;
     ASSERT_EQ(recovery.shell.batchFiles.size(), 1u) << c.typed;
     EXPECT_EQ(recovery.shell.batchFiles[0], c.bytes) << c.typed;
-    EXPECT_EQ(recovery.program.trap, control::TrapState::Armed);
   }
 }
 
@@ -144,7 +143,7 @@ TEST(Recovery, ABatchDirectoryThatCannotBeMadeEndsWithAReport) {
   try {
     recovery.run("x\r");
     ADD_FAILURE() << "the recovery went on";
-  } catch (const control::FatalFailure& failure) {
+  } catch (const common::FatalFailure& failure) {
     EXPECT_NE(failure.report.find("tirmo: "), std::string::npos) << failure.report;
     EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
   }
@@ -159,7 +158,7 @@ TEST(Recovery, ABatchFileThatCannotBeDeletedEndsWithAReportAndLeavesNothing) {
     fs::create_directory(path);
     std::ofstream(fs::path(path) / "pidä");
   };
-  EXPECT_THROW(recovery.run("x\r"), control::FatalFailure);
+  EXPECT_THROW(recovery.run("x\r"), common::FatalFailure);
   ASSERT_EQ(recovery.shell.batchPaths.size(), 1u);
   EXPECT_FALSE(fs::exists(fs::path(recovery.shell.batchPaths[0]).parent_path()));
 }
@@ -170,7 +169,7 @@ class UnstartableInterpreter : public RecordingInterpreter {
   using RecordingInterpreter::RecordingInterpreter;
   void runCommand(std::string_view commandLine) override {
     lines.emplace_back(commandLine);
-    control::fail(control::FailureNumber::FileNotFound);
+    common::fail(common::FailureNumber::FileNotFound);
   }
 };
 
@@ -181,11 +180,11 @@ TEST(Recovery, AnInterpreterThatCannotBeStartedEndsWithAReportAndLeavesNothing) 
     ScriptedTerminal terminal(keys);
     screen::TextConsole console{terminal};
     UnstartableInterpreter shell{terminal};
-    control::Program program{console, shell, {}, control::TrapState::Armed};
+    control::Program program{console, shell, {}};
     try {
       control::recoverMissingFiles(program);
       ADD_FAILURE() << "the recovery went on after the keys " << ::testing::PrintToString(keys);
-    } catch (const control::FatalFailure& failure) {
+    } catch (const common::FatalFailure& failure) {
       EXPECT_EQ(failure.report.rfind("tirmo: ", 0), 0u) << failure.report;
       EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
     }

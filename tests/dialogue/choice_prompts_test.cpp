@@ -5,24 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
-#include "control/failure.h"
+#include "common/cp437.h"
+#include "common/failure.h"
 #include "dialogue/dialogue_fixture.h"
-#include "screen/cp437.h"
 #include "screen/layout.h"
 
 namespace tirmo::testing {
 namespace {
 
-using screen::cp437::fromUtf8;
+using common::cp437::fromUtf8;
 
 constexpr std::string_view kQuestion = "Paikallispuhelu vai Kaukopuhelu?";
 
 // The cleared screen with the question in white and the answer over the hint in yellow.
-screen::ScreenImage answered(std::string_view answer) {
+display::ScreenImage answered(std::string_view answer) {
   Dialogue dialogue;
-  screen::ScreenImage image = dialogue.console.image();
+  display::ScreenImage image = dialogue.console.image();
   put(image, 9, 6, kQuestion, kWhiteOnBlue);
   put(image, 9, 43, answer, kYellowOnBlue);
   image.cursorRow = 10;
@@ -62,7 +63,7 @@ TEST(CallTypePrompt, AnyOtherKeyAsksTheQuestionAgain) {
     shell::CommandInterpreter shell{terminal};
     console.setColour(9, 1);
     console.clearScreen();
-    screen::ScreenImage asked;
+    display::ScreenImage asked;
     // Written over while the prompt waits for its first key; the key must write the prompt again.
     terminal.disturbAt(0, [&] {
       asked = console.image();
@@ -83,20 +84,16 @@ TEST(CallTypePrompt, EscRunsModeEightyAndEnds) {
   Dialogue dialogue;
   EXPECT_THROW(
       dialogue.run("x\x1b", [&] { dialogue::askCallType(dialogue.console, dialogue.shell); }),
-      control::ProgramEnd);
+      common::ProgramEnd);
   EXPECT_EQ(dialogue.terminal.resets(), 1);
 }
 
 // The band box's four labels in white, as the band prompt finds them.
 struct BandPrompt : Dialogue {
-  tariff::TariffTable tariffs;
+  std::array<std::string, 4> bandLabels = {fromUtf8("Arkisin klo 8-17"), "", fromUtf8("Öisin"),
+                                           fromUtf8("Pyhinä")};
 
-  BandPrompt() {
-    tariffs.bandLabel = {fromUtf8("Arkisin klo 8-17"), "", fromUtf8("Öisin"), fromUtf8("Pyhinä")};
-    control::ProgramValues values;
-    values.tariffs = tariffs;
-    screen::paintBandBox(console, values);
-  }
+  BandPrompt() { screen::paintBandBox(console, bandLabels); }
 };
 
 TEST(BandPrompt, ADigitFromOneToFourTakesTheBandAndShowsItsLabelInYellow) {
@@ -108,14 +105,14 @@ TEST(BandPrompt, ADigitFromOneToFourTakesTheBandAndShowsItsLabelInYellow) {
   };
   for (const auto& c : cases) {
     BandPrompt prompt;
-    screen::ScreenImage expected = prompt.console.image();
-    const std::string& label = prompt.tariffs.bandLabel[static_cast<std::size_t>(c.band - 1)];
+    display::ScreenImage expected = prompt.console.image();
+    const std::string& label = prompt.bandLabels[static_cast<std::size_t>(c.band - 1)];
     put(expected, 15 + c.band, 6, label, kYellowOnBlue);
     expected.cursorRow = 16 + c.band;
     expected.cursorColumn = 1;
     int band = 0;
     ASSERT_TRUE(prompt.run(c.keys, [&] {
-      band = dialogue::askBand(prompt.console, prompt.tariffs);
+      band = dialogue::askBand(prompt.console, prompt.bandLabels);
     })) << c.keys;
     EXPECT_EQ(band, c.band) << c.keys;
     EXPECT_TRUE(sameScreen(expected, prompt.console.image())) << c.keys;
@@ -125,9 +122,9 @@ TEST(BandPrompt, ADigitFromOneToFourTakesTheBandAndShowsItsLabelInYellow) {
 TEST(BandPrompt, OtherKeysChangeNothing) {
   for (const char key : std::string("056789aZk\r \b") + '\0') {
     BandPrompt prompt;
-    const screen::ScreenImage before = prompt.console.image();
+    const display::ScreenImage before = prompt.console.image();
     EXPECT_FALSE(prompt.run(std::string(1, key), [&] {
-      dialogue::askBand(prompt.console, prompt.tariffs);
+      dialogue::askBand(prompt.console, prompt.bandLabels);
     })) << int{key};
     EXPECT_TRUE(sameScreen(before, prompt.console.image())) << int{key};
   }
@@ -135,8 +132,8 @@ TEST(BandPrompt, OtherKeysChangeNothing) {
 
 TEST(BandPrompt, EscEndsWithoutModeEighty) {
   BandPrompt prompt;
-  EXPECT_THROW(prompt.run("7\x1b", [&] { dialogue::askBand(prompt.console, prompt.tariffs); }),
-               control::ProgramEnd);
+  EXPECT_THROW(prompt.run("7\x1b", [&] { dialogue::askBand(prompt.console, prompt.bandLabels); }),
+               common::ProgramEnd);
   EXPECT_EQ(prompt.terminal.resets(), 0);
 }
 

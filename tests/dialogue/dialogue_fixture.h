@@ -46,7 +46,7 @@ class DisturbedTerminal : public ScriptedTerminal {
     action_ = std::move(action);
   }
 
-  screen::Key readKey() override {
+  display::Key readKey() override {
     if (keysRead_++ == disturbAt_ && action_) std::exchange(action_, nullptr)();
     return ScriptedTerminal::readKey();
   }
@@ -61,15 +61,15 @@ inline constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 inline constexpr std::uint8_t kYellowOnBlue = 0x1E;
 
 // Writes code page 437 text into an expected screen.
-inline void put(screen::ScreenImage& image, int row, int column, std::string_view text,
+inline void put(display::ScreenImage& image, int row, int column, std::string_view text,
                 std::uint8_t attribute) {
   for (char c : text)
     image.at(row, column++) = {static_cast<std::uint8_t>(c), attribute};
 }
 
 // The whole screen, cursor included, with each differing cell named when they differ.
-inline ::testing::AssertionResult sameScreen(const screen::ScreenImage& expected,
-                                             const screen::ScreenImage& actual) {
+inline ::testing::AssertionResult sameScreen(const display::ScreenImage& expected,
+                                             const display::ScreenImage& actual) {
   const std::string differences = describeDifferences(expected, actual);
   if (differences.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "\n" << differences;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "control/failure.h"
+#include "common/failure.h"
 #include "dialogue/dialogue_fixture.h"
 
 namespace tirmo::testing {
@@ -15,21 +15,22 @@ namespace {
 struct Stepped {
   bool returned;
   std::int32_t value;
-  screen::ScreenImage screen;
+  display::ScreenImage screen;
 };
 
 Stepped step(std::int32_t start, std::string_view keys, int row = 6, int column = 33) {
   Dialogue dialogue;
   std::int32_t value = start;
-  const bool returned = dialogue.run(
-      keys, [&] { dialogue::stepEntry(dialogue.console, dialogue.shell, value, row, column); });
+  const bool returned = dialogue.run(keys, [&] {
+    value = dialogue::stepEntry(dialogue.console, dialogue.shell, value, row, column);
+  });
   return {returned, value, dialogue.console.image()};
 }
 
 // The cleared screen with the field showing the text in yellow, the cursor on the next row.
-screen::ScreenImage showing(std::string_view field, int row = 6, int column = 33) {
+display::ScreenImage showing(std::string_view field, int row = 6, int column = 33) {
   Dialogue dialogue;
-  screen::ScreenImage image = dialogue.console.image();
+  display::ScreenImage image = dialogue.console.image();
   put(image, row, column, field, kYellowOnBlue);
   image.cursorRow = row + 1;
   image.cursorColumn = 1;
@@ -91,18 +92,16 @@ TEST(NumberStepper, TheFieldShowsExactlyTheValueAfterLosingDigits) {
 TEST(NumberStepper, ShowsTheValueAtOnceAndWaits) {
   const Stepped stepped = step(0, "", 12, 42);
   EXPECT_FALSE(stepped.returned);
-  EXPECT_EQ(stepped.value, 1);
   EXPECT_TRUE(sameScreen(showing(field(1), 12, 42), stepped.screen));
 }
 
 TEST(NumberStepper, EscRunsModeEightyAndEnds) {
   for (const std::string keys : {"\x1b", "++\x1b", "*\x1b+"}) {
     Dialogue dialogue;
-    std::int32_t value = 0;
     EXPECT_THROW(
         dialogue.run(keys,
-                     [&] { dialogue::stepEntry(dialogue.console, dialogue.shell, value, 6, 33); }),
-        control::ProgramEnd)
+                     [&] { dialogue::stepEntry(dialogue.console, dialogue.shell, 0, 6, 33); }),
+        common::ProgramEnd)
         << keys;
     EXPECT_EQ(dialogue.terminal.resets(), 1) << keys;
   }

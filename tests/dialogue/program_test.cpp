@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "common/cp437.h"
+#include "common/failure.h"
 #include "control/cycle.h"
-#include "control/failure.h"
 #include "dialogue/dialogue_fixture.h"
-#include "screen/cp437.h"
 #include "support/golden.h"
 #include "support/program_run.h"
 #include "support/tariff_fixture.h"
@@ -113,7 +113,7 @@ TEST(Program, EnterOnAResultStartsAFreshCycleWithTheFileAsItIsThen) {
     ProgramRun fresh;
     EXPECT_EQ(runWith(fresh, changed, c.second), RunEnd::KeysExhausted) << c.path;
     EXPECT_TRUE(sameScreen(fresh.screen(), run.console.image())) << c.path;
-    const std::string amount = screen::cp437::fromUtf8(c.amount);
+    const std::string amount = common::cp437::fromUtf8(c.amount);
     for (std::size_t i = 0; i < amount.size(); ++i) {
       EXPECT_EQ(run.console.image().at(c.row, c.column + static_cast<int>(i)).character,
                 static_cast<std::uint8_t>(amount[i]))

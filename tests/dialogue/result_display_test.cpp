@@ -6,21 +6,17 @@
 
 #include <string>
 
-#include "control/failure.h"
+#include "common/cp437.h"
+#include "common/failure.h"
 #include "dialogue/dialogue_fixture.h"
-#include "screen/cp437.h"
 
 namespace tirmo::testing {
 namespace {
 
-using screen::cp437::fromUtf8;
+using common::cp437::fromUtf8;
 
-control::ProgramValues valuesFor(std::int32_t callCount, std::int32_t marks, std::int16_t pennies) {
-  control::ProgramValues values;
-  values.entry.callCount = callCount;
-  values.charge.marks = marks;
-  values.charge.pennies = pennies;
-  return values;
+charge::ChargeResult chargeOf(std::int32_t marks, std::int16_t pennies) {
+  return {0, marks, pennies};
 }
 
 TEST(LocalResult, OneLineFromColumnSix) {
@@ -39,14 +35,14 @@ TEST(LocalResult, OneLineFromColumnSix) {
   };
   for (const auto& c : cases) {
     Dialogue dialogue;
-    const control::ProgramValues values = valuesFor(c.callCount, c.marks, c.pennies);
-    screen::ScreenImage expected = dialogue.console.image();
+    display::ScreenImage expected = dialogue.console.image();
     const std::string line = fromUtf8(c.line);
     put(expected, 15, 6, line, kWhiteOnBlue);
     expected.cursorRow = 15;
     expected.cursorColumn = 6 + static_cast<int>(line.size());
     ASSERT_TRUE(dialogue.run("\r", [&] {
-      dialogue::showLocalResult(dialogue.console, dialogue.shell, values);
+      dialogue::showLocalResult(dialogue.console, dialogue.shell, c.callCount,
+                                chargeOf(c.marks, c.pennies));
     })) << c.line;
     EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << c.line;
   }
@@ -74,27 +70,28 @@ TEST(LongDistanceResult, HeadingOnRowSeventeenAmountOnRowEighteen) {
   };
   for (const auto& c : cases) {
     Dialogue dialogue;
-    control::ProgramValues values = valuesFor(c.callCount, c.marks, c.pennies);
-    screen::ScreenImage expected = dialogue.console.image();
+    display::ScreenImage expected = dialogue.console.image();
     put(expected, 17, c.headingColumn, c.heading, kWhiteOnBlue);
     const std::string amount = fromUtf8(c.amount);
     put(expected, 18, c.amountColumn, amount, kWhiteOnBlue);
     expected.cursorRow = 18;
     expected.cursorColumn = c.amountColumn + static_cast<int>(amount.size());
+    std::int16_t amountColumn = 0;
     ASSERT_TRUE(dialogue.run("\r", [&] {
-      dialogue::showLongDistanceResult(dialogue.console, dialogue.shell, values);
+      amountColumn = dialogue::showLongDistanceResult(dialogue.console, dialogue.shell, c.callCount,
+                                                      chargeOf(c.marks, c.pennies));
     })) << c.amount;
-    EXPECT_EQ(values.amountColumn, c.amountColumn) << c.amount;
+    EXPECT_EQ(amountColumn, c.amountColumn) << c.amount;
     EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << c.amount;
   }
 }
 
 TEST(WaitForNextCycle, OnlyEnterAndEscLeave) {
   Dialogue dialogue;
-  const control::ProgramValues values = valuesFor(1, 3, 50);
+  const charge::ChargeResult charge = chargeOf(3, 50);
   EXPECT_FALSE(dialogue.run(
-      "", [&] { dialogue::showLocalResult(dialogue.console, dialogue.shell, values); }));
-  const screen::ScreenImage shown = dialogue.console.image();
+      "", [&] { dialogue::showLocalResult(dialogue.console, dialogue.shell, 1, charge); }));
+  const display::ScreenImage shown = dialogue.console.image();
   EXPECT_FALSE(dialogue.run(std::string("ab 1+*\t\b") + '\0',
                             [&] { dialogue::waitForNextCycle(dialogue.console, dialogue.shell); }));
   EXPECT_TRUE(sameScreen(shown, dialogue.console.image()));
@@ -103,7 +100,7 @@ TEST(WaitForNextCycle, OnlyEnterAndEscLeave) {
   EXPECT_EQ(dialogue.terminal.keysLeft(), 0u);
   EXPECT_THROW(
       dialogue.run("x\x1b", [&] { dialogue::waitForNextCycle(dialogue.console, dialogue.shell); }),
-      control::ProgramEnd);
+      common::ProgramEnd);
   EXPECT_EQ(dialogue.terminal.resets(), 1);
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "support/golden.h"
 #include "support/program_run.h"
 #include "support/tariff_fixture.h"
@@ -46,7 +46,7 @@ class ScopedVariable {
 };
 
 struct ModelRun {
-  screen::ScreenImage screen;
+  display::ScreenImage screen;
   RunEnd end;
   std::string fatalReport;
 };
@@ -67,7 +67,7 @@ ModelRun runModel(const Files& files, std::string_view keys, const char* tmpdir 
 void typeKeys(TmuxPane& pane, std::string_view keys) {
   std::string literal;
   auto flush = [&] {
-    if (!literal.empty()) pane.type(screen::cp437::toUtf8(literal));
+    if (!literal.empty()) pane.type(common::cp437::toUtf8(literal));
     literal.clear();
   };
   for (char key : keys) {
@@ -82,7 +82,7 @@ void typeKeys(TmuxPane& pane, std::string_view keys) {
   flush();
 }
 
-::testing::AssertionResult showsModel(const TmuxPane& pane, const screen::ScreenImage& model) {
+::testing::AssertionResult showsModel(const TmuxPane& pane, const display::ScreenImage& model) {
   std::string differences;
   pane.waitFor([&](const PaneScreen& screen) {
     differences = differencesFromModel(model, screen);
@@ -282,7 +282,7 @@ TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
     });
     EXPECT_EQ(differencesFromModel(model.screen, large), "") << columns << " x " << rows;
     for (std::size_t row = 1; row <= large.text.size(); ++row) {
-      EXPECT_LE(screen::cp437::fromUtf8(large.text[row - 1]).size(), row <= 25 ? 80U : 0U)
+      EXPECT_LE(common::cp437::fromUtf8(large.text[row - 1]).size(), row <= 25 ? 80U : 0U)
           << "row " << row;
     }
   }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/failure.h"
-#include "screen/screen_image.h"
+#include "common/failure.h"
+#include "display/screen_image.h"
 #include "screen/text_console.h"
 
 namespace tirmo::testing {
@@ -24,14 +24,14 @@ struct Position {
   }
 };
 
-inline Position cursorOf(const screen::ScreenImage& image) {
+inline Position cursorOf(const display::ScreenImage& image) {
   return {image.cursorRow, image.cursorColumn};
 }
 
 // The characters of a row as code page 437 bytes, without the blanks at its end.
-inline std::string rowText(const screen::ScreenImage& image, int row) {
+inline std::string rowText(const display::ScreenImage& image, int row) {
   std::string text;
-  for (int column = 1; column <= screen::kColumns; ++column) {
+  for (int column = 1; column <= display::kColumns; ++column) {
     text.push_back(static_cast<char>(image.at(row, column).character));
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -45,12 +45,12 @@ struct Run {
 };
 
 // Overlays runs on an image, every character in attribute.
-inline void overlay(screen::ScreenImage& image, const std::vector<Run>& runs,
+inline void overlay(display::ScreenImage& image, const std::vector<Run>& runs,
                     std::uint8_t attribute) {
   for (const Run& run : runs) {
     for (std::size_t i = 0; i < run.text.size(); ++i) {
       image.at(run.row, run.column + static_cast<int>(i)) =
-          screen::Cell{static_cast<std::uint8_t>(run.text[i]), attribute};
+          display::Cell{static_cast<std::uint8_t>(run.text[i]), attribute};
     }
   }
 }
@@ -64,23 +64,23 @@ inline char letterOfRow(int row) {
 // Paints row r with the letter 'A' + r - 1 in every column, in light grey on black.
 inline void paintLetterRows(screen::TextConsole& console) {
   console.setColour(7, 0);
-  for (int row = 1; row <= screen::kRows; ++row) {
+  for (int row = 1; row <= display::kRows; ++row) {
     console.locate(row, 1);
-    console.printText(std::string(screen::kColumns, letterOfRow(row)));
+    console.printText(std::string(display::kColumns, letterOfRow(row)));
   }
 }
 
 // The lettered screen after rows 1..24 have scrolled up `scrolls` times, each scroll leaving a
 // row of blanks in fill at the bottom of the area; row 25 keeps its letter.
-inline screen::ScreenImage scrolledLetterRows(int scrolls, std::uint8_t fill) {
-  screen::ScreenImage image;
-  for (int row = 1; row <= screen::kRows; ++row) {
-    const int source = row == screen::kRows ? row : row + scrolls;
-    const screen::Cell cell =
-        source <= 24 || row == screen::kRows
-            ? screen::Cell{static_cast<std::uint8_t>(letterOfRow(source)), kLetterAttribute}
-            : screen::Cell{' ', fill};
-    for (int column = 1; column <= screen::kColumns; ++column)
+inline display::ScreenImage scrolledLetterRows(int scrolls, std::uint8_t fill) {
+  display::ScreenImage image;
+  for (int row = 1; row <= display::kRows; ++row) {
+    const int source = row == display::kRows ? row : row + scrolls;
+    const display::Cell cell =
+        source <= 24 || row == display::kRows
+            ? display::Cell{static_cast<std::uint8_t>(letterOfRow(source)), kLetterAttribute}
+            : display::Cell{' ', fill};
+    for (int column = 1; column <= display::kColumns; ++column)
       image.at(row, column) = cell;
   }
   return image;
@@ -96,10 +96,10 @@ inline std::string sampleText(std::size_t length) {
 
 // The number of the run-time failure the call raises, or nothing when it returns.
 template <typename Call>
-std::optional<control::FailureNumber> failureOf(Call&& call) {
+std::optional<common::FailureNumber> failureOf(Call&& call) {
   try {
     call();
-  } catch (const control::RunTimeFailure& failure) {
+  } catch (const common::RunTimeFailure& failure) {
     return failure.number;
   }
   return std::nullopt;

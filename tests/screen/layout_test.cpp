@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "support/golden.h"
 #include "support/recording_interpreter.h"
 #include "support/scripted_terminal.h"
@@ -17,7 +18,7 @@
 namespace tirmo::testing {
 namespace {
 
-using screen::cp437::fromUtf8;
+using common::cp437::fromUtf8;
 
 // A screen cleared in 9 on 1, as every cycle leaves it before painting.
 struct Painting {
@@ -25,13 +26,14 @@ struct Painting {
   ScriptedTerminal terminal;
   screen::TextConsole console{terminal};
   RecordingInterpreter shell{terminal};
-  control::ProgramValues values;
+  std::int32_t callCount = 0;
+  std::array<std::string, 4> bandLabels;
 
   Painting() {
     console.setColour(9, 1);
     console.clearScreen();
-    values.tariffs.bandLabel = {fromUtf8("Arkisin klo 8-17"), fromUtf8("Arkisin klo 17-22"),
-                                fromUtf8("Öisin klo 22-8"), fromUtf8("Lauantaisin ja pyhinä")};
+    bandLabels = {fromUtf8("Arkisin klo 8-17"), fromUtf8("Arkisin klo 17-22"),
+                  fromUtf8("Öisin klo 22-8"), fromUtf8("Lauantaisin ja pyhinä")};
   }
 
   void paintFrame() {
@@ -58,32 +60,34 @@ TEST(MainScreen, RunsTheFontLoaderThenPaintsTheFrameAndTitle) {
 TEST(CountBox, ShowsTheResetCountInWhite) {
   Painting painting;
   painting.paintFrame();
-  screen::paintCountBox(painting.console, painting.values);
+  screen::paintCountBox(painting.console, painting.callCount);
   EXPECT_TRUE(matchesGolden(painting.console.image(), "count_box"));
 }
 
 // Every box of each path, painted in the cycle's order with no dialogue between them.
-TEST(Boxes, LocalPath) {
-  Painting painting;
-  painting.values.entry.callCount = 1;
-  painting.paintFrame();
-  screen::paintCountBox(painting.console, painting.values);
-  screen::paintCallTypeBox(painting.console);
-  screen::paintDurationBox(painting.console, painting.values);
-  screen::paintLocalResultBox(painting.console);
-  EXPECT_TRUE(matchesGolden(painting.console.image(), "local_boxes"));
-}
-
-TEST(Boxes, LongDistancePath) {
-  Painting painting;
-  painting.values.entry.callCount = 2;
-  painting.paintFrame();
-  screen::paintCountBox(painting.console, painting.values);
-  screen::paintCallTypeBox(painting.console);
-  screen::paintDurationBox(painting.console, painting.values);
-  screen::paintBandBox(painting.console, painting.values);
-  screen::paintLongDistanceResultBox(painting.console);
-  EXPECT_TRUE(matchesGolden(painting.console.image(), "long_distance_boxes"));
+TEST(Boxes, EachPath) {
+  const struct {
+    const char* golden;
+    std::int32_t callCount;
+    bool longDistance;
+  } cases[] = {
+      {"local_boxes", 1, false},
+      {"long_distance_boxes", 2, true},
+  };
+  for (const auto& c : cases) {
+    Painting painting;
+    painting.paintFrame();
+    screen::paintCountBox(painting.console, c.callCount);
+    screen::paintCallTypeBox(painting.console);
+    screen::paintDurationBox(painting.console, c.callCount);
+    if (c.longDistance) {
+      screen::paintBandBox(painting.console, painting.bandLabels);
+      screen::paintLongDistanceResultBox(painting.console);
+    } else {
+      screen::paintLocalResultBox(painting.console);
+    }
+    EXPECT_TRUE(matchesGolden(painting.console.image(), c.golden)) << c.golden;
+  }
 }
 
 // The dialogue that follows each routine writes in the foreground the routine leaves, unless it
@@ -96,11 +100,12 @@ TEST(Boxes, LeaveTheForegroundEachRoutineEndsIn) {
   } cases[] = {
       {"paintMainScreen", [](Painting& p) { screen::paintMainScreen(p.console, p.shell); }, 15},
       {"clearInnerArea", [](Painting& p) { p.paintFrame(); }, 15},
-      {"paintCountBox", [](Painting& p) { screen::paintCountBox(p.console, p.values); }, 15},
+      {"paintCountBox", [](Painting& p) { screen::paintCountBox(p.console, p.callCount); }, 15},
       {"paintCallTypeBox", [](Painting& p) { screen::paintCallTypeBox(p.console); }, 0},
-      {"paintDurationBox", [](Painting& p) { screen::paintDurationBox(p.console, p.values); }, 15},
+      {"paintDurationBox", [](Painting& p) { screen::paintDurationBox(p.console, p.callCount); },
+       15},
       {"paintLocalResultBox", [](Painting& p) { screen::paintLocalResultBox(p.console); }, 0},
-      {"paintBandBox", [](Painting& p) { screen::paintBandBox(p.console, p.values); }, 15},
+      {"paintBandBox", [](Painting& p) { screen::paintBandBox(p.console, p.bandLabels); }, 15},
       {"paintLongDistanceResultBox",
        [](Painting& p) { screen::paintLongDistanceResultBox(p.console); }, 0},
   };
@@ -125,10 +130,8 @@ TEST(DurationBox, NarrowForOneCallWideForMore) {
   };
   for (const auto& c : cases) {
     Painting painting;
-    painting.values.durationColumn = 7;
-    painting.values.entry.callCount = c.callCount;
-    screen::paintDurationBox(painting.console, painting.values);
-    EXPECT_EQ(painting.values.durationColumn, c.durationColumn) << c.callCount;
+    EXPECT_EQ(screen::paintDurationBox(painting.console, c.callCount), c.durationColumn)
+        << c.callCount;
     const std::string label = fromUtf8(c.label);
     for (std::size_t i = 0; i < label.size(); ++i) {
       EXPECT_EQ(painting.console.image().at(12, 6 + static_cast<int>(i)).character,
@@ -149,7 +152,7 @@ std::string row(std::initializer_list<std::pair<int, std::string>> texts) {
   return bytes;
 }
 
-std::string rowBytes(const screen::ScreenImage& image, int rowNumber) {
+std::string rowBytes(const display::ScreenImage& image, int rowNumber) {
   std::string bytes;
   for (int column = 1; column <= 80; ++column) {
     bytes.push_back(static_cast<char>(image.at(rowNumber, column).character));
@@ -193,8 +196,8 @@ TEST(BandBox, WritesTheLabelsAsTheTariffFileGivesThem) {
   };
   for (const auto& c : cases) {
     Painting painting;
-    painting.values.tariffs.bandLabel = {c.label, "", "", ""};
-    screen::paintBandBox(painting.console, painting.values);
+    painting.bandLabels = {c.label, "", "", ""};
+    screen::paintBandBox(painting.console, painting.bandLabels);
     screen::paintLongDistanceResultBox(painting.console);
     const auto& image = painting.console.image();
     EXPECT_EQ(rowBytes(image, 16), c.row16) << c.what;
@@ -205,8 +208,8 @@ TEST(BandBox, WritesTheLabelsAsTheTariffFileGivesThem) {
 
 TEST(BandBox, LabelsAreWhiteOverTheEdgesTheyCross) {
   Painting painting;
-  painting.values.tariffs.bandLabel = {std::string(45, 'a'), "", "", ""};
-  screen::paintBandBox(painting.console, painting.values);
+  painting.bandLabels = {std::string(45, 'a'), "", "", ""};
+  screen::paintBandBox(painting.console, painting.bandLabels);
   for (int column = 6; column <= 50; ++column) {
     EXPECT_EQ(painting.console.image().at(16, column).attribute, 0x1F) << "column " << column;
   }

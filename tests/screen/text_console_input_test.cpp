@@ -27,7 +27,7 @@ class WatchingTerminal : public ScriptedTerminal {
 
   void watch(const TextConsole& console) { console_ = &console; }
 
-  screen::Key readKey() override {
+  display::Key readKey() override {
     const bool presented =
         console_ != nullptr && describeDifferences(console_->image(), screen()).empty();
     waits_.push_back({presented, screen().cursorVisible});
@@ -69,7 +69,7 @@ TEST(ConsoleKeys, ReadKeyShowsEverythingWrittenWithTheCursorHidden) {
   c.console.readKey();
   c.console.locate(10, 10);
   c.console.printNumber(42);
-  const screen::ScreenImage before = c.console.image();
+  const display::ScreenImage before = c.console.image();
   c.console.readKey();
   EXPECT_EQ(describeDifferences(before, c.console.image()), "") << "readKey wrote something";
   ASSERT_EQ(c.terminal.waits().size(), 2u);
@@ -187,8 +187,8 @@ TEST(ConsoleKeys, ReadFieldEchoesInTheCurrentAttributeAndErasesWithBlanks) {
   c.terminal.type("abcd\x1bxy\r");
   c.console.readField("C:\\");
 
-  screen::ScreenImage expected;
-  expected.cells.fill(screen::Cell{' ', 0x19});
+  display::ScreenImage expected;
+  expected.cells.fill(display::Cell{' ', 0x19});
   overlay(expected, {{6, 1, "C:\\xy  "}}, 0x0E);
   expected.cursorRow = 7;
   expected.cursorColumn = 1;

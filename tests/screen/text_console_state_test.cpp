@@ -14,7 +14,7 @@
 namespace tirmo::testing {
 namespace {
 
-using control::FailureNumber;
+using common::FailureNumber;
 using screen::TextConsole;
 
 constexpr std::optional<FailureNumber> kRefused = FailureNumber::IllegalArgument;
@@ -62,7 +62,7 @@ TEST(ConsoleState, SetColourChangesTheAttributeAndNothingOnTheScreen) {
     TextConsole console{terminal};
     console.setColour(c.fromForeground, c.fromBackground);
     console.printText("abc");
-    const screen::ScreenImage before = console.image();
+    const display::ScreenImage before = console.image();
     const auto failure = failureOf([&] {
       if (c.background) {
         console.setColour(c.foreground, *c.background);
@@ -123,8 +123,8 @@ TEST(ConsoleState, ClearScreenBlanksAllRowsInTheCurrentAttributeAndHomes) {
     console.setColour(31, 4);
     c.clear(console);
 
-    screen::ScreenImage expected;
-    expected.cells.fill(screen::Cell{' ', 0xCF});
+    display::ScreenImage expected;
+    expected.cells.fill(display::Cell{' ', 0xCF});
     overlay(expected, {{1, 1, c.rowOne}}, 0xCF);
     expected.cursorRow = c.cursor.row;
     expected.cursorColumn = c.cursor.column;

@@ -58,7 +58,7 @@ void check(const WriteCase& c) {
   console.printText(c.text);
   if (c.then != nullptr) c.then(console);
 
-  screen::ScreenImage expected = scrolledLetterRows(c.scrolls, kWriting);
+  display::ScreenImage expected = scrolledLetterRows(c.scrolls, kWriting);
   overlay(expected, c.runs, kWriting);
   expected.cursorRow = c.cursor.row;
   expected.cursorColumn = c.cursor.column;

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 
 namespace tirmo::testing {
 namespace {
 
-using screen::kColumns;
-using screen::kRows;
+using display::kColumns;
+using display::kRows;
 
 std::string hex(unsigned value) {
   char text[8];
@@ -21,23 +21,23 @@ std::string hex(unsigned value) {
   return text;
 }
 
-std::string rowText(const screen::ScreenImage& image, int row) {
+std::string rowText(const display::ScreenImage& image, int row) {
   std::string text;
   for (int column = 1; column <= kColumns; ++column) {
-    screen::cp437::appendUtf8(text, screen::cp437::toCodePoint(image.at(row, column).character));
+    common::cp437::appendUtf8(text, common::cp437::toCodePoint(image.at(row, column).character));
   }
   return text;
 }
 
-std::string describeCell(const screen::Cell& cell) {
+std::string describeCell(const display::Cell& cell) {
   std::string text = "'";
-  screen::cp437::appendUtf8(text, screen::cp437::toCodePoint(cell.character));
+  common::cp437::appendUtf8(text, common::cp437::toCodePoint(cell.character));
   return text + "' (" + std::to_string(cell.character) + ") attribute " + hex(cell.attribute);
 }
 
 }  // namespace
 
-std::string formatScreen(const screen::ScreenImage& image) {
+std::string formatScreen(const display::ScreenImage& image) {
   std::ostringstream out;
   out << "cursor " << image.cursorRow << ' ' << image.cursorColumn << ' '
       << (image.cursorVisible ? "shown" : "hidden") << '\n';
@@ -57,8 +57,8 @@ std::string formatScreen(const screen::ScreenImage& image) {
   return out.str();
 }
 
-screen::ScreenImage parseScreen(std::string_view text) {
-  screen::ScreenImage image;
+display::ScreenImage parseScreen(std::string_view text) {
+  display::ScreenImage image;
   std::istringstream in{std::string(text)};
   std::string line;
   while (std::getline(in, line)) {
@@ -85,7 +85,7 @@ screen::ScreenImage parseScreen(std::string_view text) {
         image.at(row, column).attribute = static_cast<std::uint8_t>(attribute);
     } else if (line.size() > 4 && line[2] == ' ' && line[3] == '|') {
       const int row = std::stoi(line.substr(0, 2));
-      std::string bytes = screen::cp437::fromUtf8(std::string_view(line).substr(4));
+      std::string bytes = common::cp437::fromUtf8(std::string_view(line).substr(4));
       if (!bytes.empty() && bytes.back() == '|') bytes.pop_back();
       if (row < 1 || row > kRows || bytes.size() != kColumns) {
         throw std::runtime_error("golden screen row " + std::to_string(row) + " is not 80 columns");
@@ -99,8 +99,8 @@ screen::ScreenImage parseScreen(std::string_view text) {
   return image;
 }
 
-std::string describeDifferences(const screen::ScreenImage& expected,
-                                const screen::ScreenImage& actual, bool compareCursor) {
+std::string describeDifferences(const display::ScreenImage& expected,
+                                const display::ScreenImage& actual, bool compareCursor) {
   std::ostringstream out;
   int shown = 0;
   std::string rows;
@@ -136,13 +136,13 @@ std::string goldenPath(std::string_view name) {
   return std::string(TIRMO_GOLDEN_DIR) + "/" + std::string(name) + ".screen";
 }
 
-screen::ScreenImage loadGolden(std::string_view name) {
+display::ScreenImage loadGolden(std::string_view name) {
   std::ifstream file(goldenPath(name), std::ios::binary);
   if (!file) throw std::runtime_error("no golden screen " + goldenPath(name));
   return parseScreen(std::string{std::istreambuf_iterator<char>(file), {}});
 }
 
-::testing::AssertionResult matchesGolden(const screen::ScreenImage& image, std::string_view name) {
+::testing::AssertionResult matchesGolden(const display::ScreenImage& image, std::string_view name) {
   const char* update = std::getenv("TIRMO_UPDATE_GOLDEN");
   if (update != nullptr && std::string_view(update) == "1") {
     std::ofstream(goldenPath(name), std::ios::binary) << formatScreen(image);

@@ -15,21 +15,21 @@
 #include <string>
 #include <string_view>
 
-#include "screen/screen_image.h"
+#include "display/screen_image.h"
 
 namespace tirmo::testing {
 
-std::string formatScreen(const screen::ScreenImage& image);
-screen::ScreenImage parseScreen(std::string_view text);
+std::string formatScreen(const display::ScreenImage& image);
+display::ScreenImage parseScreen(std::string_view text);
 
 // Each differing cell as "row R column C: expected 'x' 1F, got 'y' 19", then the differing rows.
-std::string describeDifferences(const screen::ScreenImage& expected,
-                                const screen::ScreenImage& actual, bool compareCursor = true);
+std::string describeDifferences(const display::ScreenImage& expected,
+                                const display::ScreenImage& actual, bool compareCursor = true);
 
 std::string goldenPath(std::string_view name);
-screen::ScreenImage loadGolden(std::string_view name);
+display::ScreenImage loadGolden(std::string_view name);
 
 // Compares the image with tests/golden/<name>.screen, characters, attributes and cursor.
-::testing::AssertionResult matchesGolden(const screen::ScreenImage& image, std::string_view name);
+::testing::AssertionResult matchesGolden(const display::ScreenImage& image, std::string_view name);
 
 }  // namespace tirmo::testing

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "control/failure.h"
+#include "common/failure.h"
 
 namespace tirmo::testing {
 
@@ -15,8 +15,8 @@ template <typename Step>
 auto outcome(Step step) -> std::optional<decltype(step())> {
   try {
     return step();
-  } catch (const control::RunTimeFailure& failure) {
-    EXPECT_EQ(failure.number, control::FailureNumber::Overflow);
+  } catch (const common::RunTimeFailure& failure) {
+    EXPECT_EQ(failure.number, common::FailureNumber::Overflow);
     return std::nullopt;
   }
 }

@@ -1,7 +1,7 @@
 #include "support/program_run.h"
 
+#include "common/failure.h"
 #include "control/cycle.h"
-#include "control/failure.h"
 
 namespace tirmo::testing {
 
@@ -12,7 +12,7 @@ RunEnd ProgramRun::run(std::string_view keys) {
     return RunEnd::Ended;
   } catch (const KeysExhausted&) {
     return RunEnd::KeysExhausted;
-  } catch (const control::FatalFailure& failure) {
+  } catch (const common::FatalFailure& failure) {
     fatalReport = failure.report;
     return RunEnd::Fatal;
   }

@@ -26,7 +26,7 @@ struct ProgramRun {
   std::string fatalReport;
 
   RunEnd run(std::string_view keys);
-  const screen::ScreenImage& screen() const { return console.image(); }
+  const display::ScreenImage& screen() const { return console.image(); }
 };
 
 }  // namespace tirmo::testing

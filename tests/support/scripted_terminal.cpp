@@ -7,14 +7,14 @@ void ScriptedTerminal::type(std::string_view keys) {
     keys_.push_back({static_cast<std::uint8_t>(c), false});
 }
 
-void ScriptedTerminal::present(const screen::ScreenImage& image) {
+void ScriptedTerminal::present(const display::ScreenImage& image) {
   screen_ = image;
   ++presents_;
 }
 
-screen::Key ScriptedTerminal::readKey() {
+display::Key ScriptedTerminal::readKey() {
   if (keys_.empty()) throw KeysExhausted{};
-  screen::Key key = keys_.front();
+  display::Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

@@ -5,13 +5,13 @@
 #include <deque>
 #include <string_view>
 
-#include "screen/terminal.h"
+#include "display/terminal.h"
 
 namespace tirmo::testing {
 
 struct KeysExhausted {};
 
-class ScriptedTerminal : public screen::Terminal {
+class ScriptedTerminal : public display::Terminal {
  public:
   explicit ScriptedTerminal(std::string_view keys = {}) { type(keys); }
 
@@ -19,21 +19,21 @@ class ScriptedTerminal : public screen::Terminal {
   void type(std::string_view keys);
   void typeLeftArrow() { keys_.push_back({0, true}); }
 
-  void present(const screen::ScreenImage& image) override;
-  screen::Key readKey() override;
+  void present(const display::ScreenImage& image) override;
+  display::Key readKey() override;
   void beep() override { ++beeps_; }
   void resetDisplay() override { ++resets_; }
 
   // The image as last presented.
-  const screen::ScreenImage& screen() const { return screen_; }
+  const display::ScreenImage& screen() const { return screen_; }
   int presents() const { return presents_; }
   int beeps() const { return beeps_; }
   int resets() const { return resets_; }
   std::size_t keysLeft() const { return keys_.size(); }
 
  private:
-  std::deque<screen::Key> keys_;
-  screen::ScreenImage screen_;
+  std::deque<display::Key> keys_;
+  display::ScreenImage screen_;
   int presents_ = 0;
   int beeps_ = 0;
   int resets_ = 0;

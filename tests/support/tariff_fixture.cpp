@@ -1,6 +1,6 @@
 #include "support/tariff_fixture.h"
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 
 namespace tirmo::testing {
 
@@ -22,7 +22,7 @@ std::string TariffFixture::bytes() const {
   line("# Muut");
   for (const auto& rate : bandLaterRate)
     line(rate);
-  return screen::cp437::fromUtf8(text);
+  return common::cp437::fromUtf8(text);
 }
 
 }  // namespace tirmo::testing

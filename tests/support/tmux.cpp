@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "support/golden.h"
 
 extern char** environ;
@@ -206,7 +206,7 @@ void parseRows(std::string_view captured, PaneScreen& pane) {
         continue;
       }
       char32_t codePoint = 0;
-      const std::size_t length = screen::cp437::decodeUtf8(line, codePoint);
+      const std::size_t length = common::cp437::decodeUtf8(line, codePoint);
       if (length == 0) {
         pane.problems += "row " + std::to_string(row) + ": bytes that are not UTF-8\n";
         break;
@@ -214,16 +214,16 @@ void parseRows(std::string_view captured, PaneScreen& pane) {
       plain.append(line.substr(0, length));
       line.remove_prefix(length);
       ++column;
-      if (row > screen::kRows || column > screen::kColumns) continue;
+      if (row > display::kRows || column > display::kColumns) continue;
       const std::string where = "row " + std::to_string(row) + " column " + std::to_string(column);
-      std::uint8_t character = screen::cp437::fromCodePoint(codePoint);
+      std::uint8_t character = common::cp437::fromCodePoint(codePoint);
       if (character == 0 && codePoint != U' ') {
         pane.problems += where + ": U+" + hex(codePoint, 4) + " is not in code page 437\n";
       }
       if (codePoint == U' ') character = ' ';
-      screen::Cell& cell = pane.image.at(row, column);
+      display::Cell& cell = pane.image.at(row, column);
       cell = {character, attributeOf(rendition, pane.problems, where)};
-      pane.defaultColours[static_cast<std::size_t>((row - 1) * screen::kColumns + column - 1)] =
+      pane.defaultColours[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] =
           !rendition.foreground && !rendition.background && !rendition.blink;
     }
     while (!plain.empty() && plain.back() == ' ')
@@ -235,12 +235,12 @@ void parseRows(std::string_view captured, PaneScreen& pane) {
 }  // namespace
 
 bool PaneScreen::inDefaultColours(int row, int column) const {
-  return defaultColours[static_cast<std::size_t>((row - 1) * screen::kColumns + column - 1)];
+  return defaultColours[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)];
 }
 
 bool PaneScreen::blank() const {
-  for (int row = 1; row <= screen::kRows; ++row) {
-    for (int column = 1; column <= screen::kColumns; ++column) {
+  for (int row = 1; row <= display::kRows; ++row) {
+    for (int column = 1; column <= display::kColumns; ++column) {
       if (image.at(row, column).character != ' ' || !inDefaultColours(row, column)) return false;
     }
   }
@@ -368,10 +368,10 @@ PaneScreen TmuxPane::capture() const {
   ++pane.cursorColumn;
   ++pane.cursorRow;
   pane.cursorVisible = cursorFlag != 0;
-  pane.image.cursorRow = std::min(pane.cursorRow, screen::kRows);
-  pane.image.cursorColumn = std::min(pane.cursorColumn, screen::kColumns);
+  pane.image.cursorRow = std::min(pane.cursorRow, display::kRows);
+  pane.image.cursorColumn = std::min(pane.cursorColumn, display::kColumns);
   pane.image.cursorVisible = pane.cursorVisible;
-  pane.image.cells.fill(screen::Cell{' ', 0x07});
+  pane.image.cells.fill(display::Cell{' ', 0x07});
   pane.defaultColours.assign(pane.image.cells.size(), true);
   parseRows(std::string_view(output).substr(firstLine + 1), pane);
   return pane;
@@ -421,10 +421,10 @@ std::string TmuxPane::settingsAfter() const {
   return trimmed(readFile(harness_ / "after"));
 }
 
-std::string differencesFromModel(const screen::ScreenImage& model, const PaneScreen& pane,
+std::string differencesFromModel(const display::ScreenImage& model, const PaneScreen& pane,
                                  bool compareCursor) {
   // The console's code 0 is shown as a blank, the one character that does not read back as itself.
-  screen::ScreenImage expected = model;
+  display::ScreenImage expected = model;
   for (auto& cell : expected.cells) {
     if (cell.character == 0) cell.character = ' ';
   }

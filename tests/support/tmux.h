@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/screen_image.h"
+#include "display/screen_image.h"
 
 namespace tirmo::testing {
 
@@ -30,7 +30,7 @@ struct PaneScreen {
   // The pane's top left 25 by 80 cells: characters as code page 437 bytes, colours as text-mode
   // attributes. A cell in the terminal's default colours reads as 7 on 0 and is marked in
   // defaultColours; the cursor is the terminal's, where it falls inside the grid.
-  screen::ScreenImage image;
+  display::ScreenImage image;
   std::vector<bool> defaultColours;
   int cursorRow = 1;  // 1-based, in the whole pane
   int cursorColumn = 1;
@@ -48,8 +48,8 @@ struct PaneScreen {
 
 struct PaneOptions {
   std::filesystem::path workingDirectory;  // the program starts here
-  int columns = screen::kColumns;
-  int rows = screen::kRows;
+  int columns = display::kColumns;
+  int rows = display::kRows;
   std::vector<std::string> environment;  // more NAME=value for the program
   std::string redirections;              // shell redirections of the program's streams
 };
@@ -94,7 +94,7 @@ class TmuxPane {
 
 // The differences between the model's picture and the pane's, and the cursor's: where the model
 // shows it, else only that it is hidden. Empty when they match.
-std::string differencesFromModel(const screen::ScreenImage& model, const PaneScreen& pane,
+std::string differencesFromModel(const display::ScreenImage& model, const PaneScreen& pane,
                                  bool compareCursor = true);
 
 }  // namespace tirmo::testing

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "control/failure.h"
+#include "common/failure.h"
 #include "support/temp_dir.h"
 #include "tariff/tariff_file.h"
 
 namespace tirmo::tariff {
 namespace {
 
-using control::FailureNumber;
+using common::FailureNumber;
 
 struct LineCase {
   std::string name;
@@ -76,7 +76,7 @@ void expectLines(const std::string& bytes, const std::vector<std::string>& expec
   try {
     readFileLine(file, line);
     ADD_FAILURE() << name << ": a read after the last line gave \"" << line << "\"";
-  } catch (const control::RunTimeFailure& failure) {
+  } catch (const common::RunTimeFailure& failure) {
     EXPECT_EQ(failure.number, FailureNumber::InputPastEnd) << name;
   }
 }

@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/extended.h"
 #include "support/exact_model.h"
 #include "support/outcome.h"
 #include "support/random_cases.h"
-#include "tariff/extended.h"
 #include "tariff/parse_number.h"
 
 namespace tirmo::tariff {
@@ -205,9 +205,9 @@ std::string escaped(std::string_view text) {
   return result + "\"";
 }
 
-std::string describe(long double value) {
+std::string describe(const exact::ExtendedBits& value) {
   std::ostringstream text;
-  text << std::hexfloat << value;
+  text << value;
   return text.str();
 }
 
@@ -219,10 +219,6 @@ std::string describe(const std::optional<T>& value) {
   return text.str();
 }
 
-bool sameExtended(Extended ours, long double model) {
-  return ours == model && std::signbit(ours) == std::signbit(model);
-}
-
 bool sameFloat(const std::optional<float>& ours, const std::optional<float>& model) {
   if (!ours || !model) return !ours && !model;
   return std::bit_cast<std::uint32_t>(*ours) == std::bit_cast<std::uint32_t>(*model);
@@ -232,20 +228,20 @@ TEST(ParseNumberDifferential, ValueLinesAndTheirStoresMatchTheExactModel) {
   RandomCases random;
   for (std::uint64_t caseNumber = 0; caseNumber < random.count(); ++caseNumber) {
     const std::string line = randomLine(random);
-    const Extended ours = parseNumber(line);
-    const long double model = exact::parseNumber(line);
-    if (!sameExtended(ours, model)) {
-      random.mismatch(caseNumber, "parseNumber(" + escaped(line) + "): tirmo " + describe(ours) +
-                                      ", model " + describe(model));
+    const common::Extended ours = parseNumber(line);
+    const exact::ExtendedBits model = exact::parseNumber(line);
+    if (exact::bitsOf(ours) != model) {
+      random.mismatch(caseNumber, "parseNumber(" + escaped(line) + "): tirmo " +
+                                      describe(exact::bitsOf(ours)) + ", model " + describe(model));
       continue;
     }
-    const auto oursFloat = outcome([&] { return storeFloat(ours); });
+    const auto oursFloat = outcome([&] { return common::storeFloat(ours); });
     const auto modelFloat = exact::toFloat(model);
     if (!sameFloat(oursFloat, modelFloat)) {
       random.mismatch(caseNumber, "float field from " + escaped(line) + ": tirmo " +
                                       describe(oursFloat) + ", model " + describe(modelFloat));
     }
-    const auto oursInteger = outcome([&] { return roundToInt32(ours); });
+    const auto oursInteger = outcome([&] { return common::roundToInt32(ours); });
     const auto modelInteger = exact::toInt32(model);
     if (oursInteger != modelInteger) {
       random.mismatch(caseNumber, "ignoredValue from " + escaped(line) + ": tirmo " +

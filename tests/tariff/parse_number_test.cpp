@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "support/exact_model.h"
 
 namespace tirmo::tariff {
@@ -17,15 +15,9 @@ namespace {
 using testing::exact::nearestExtended;
 using testing::exact::scaledByPowerOfTen;
 
-std::string hex(Extended value) {
-  std::ostringstream out;
-  out << std::hexfloat << value;
-  return out.str();
-}
-
-void expectSame(Extended actual, Extended expected, const std::string& text) {
-  EXPECT_TRUE(actual == expected && std::signbit(actual) == std::signbit(expected))
-      << "parseNumber(\"" << text << "\") = " << hex(actual) << ", expected " << hex(expected);
+void expectSame(common::Extended actual, const testing::exact::ExtendedBits& expected,
+                const std::string& text) {
+  EXPECT_EQ(testing::exact::bitsOf(actual), expected) << "parseNumber(\"" << text << "\")";
 }
 
 struct ValueLine {
@@ -41,7 +33,7 @@ TEST(ParseNumber, ValueLines) {
       {"-1.5", "-1.5"},
       {".5", "0.5"},
       {"5.", "5"},
-      {screen::cp437::fromUtf8("12.3 penniä"), "12.3"},
+      {common::cp437::fromUtf8("12.3 penniä"), "12.3"},
       {"1,5", "1"},
       {"1.5E2", "150"},
       {"1.5e+2", "150"},

@@ -17,16 +17,16 @@
 #include <variant>
 #include <vector>
 
-#include "control/failure.h"
-#include "screen/cp437.h"
+#include "common/cp437.h"
+#include "common/failure.h"
 #include "support/exact_model.h"
 #include "support/temp_dir.h"
 
 namespace tirmo::tariff {
 namespace {
 
-using control::FailureNumber;
-using screen::cp437::fromUtf8;
+using common::FailureNumber;
+using common::cp437::fromUtf8;
 using testing::TempDir;
 using testing::exact::nearestExtended;
 using testing::exact::scaledByPowerOfTen;
@@ -64,7 +64,7 @@ std::vector<std::string> standardLines() {
 }
 
 // The float a field holds, rounded once from the extended value; every value here fits.
-float nearestFloat(long double value) {
+float nearestFloat(const testing::exact::ExtendedBits& value) {
   return testing::exact::toFloat(value).value();
 }
 
@@ -104,7 +104,7 @@ std::vector<std::string> fields(const TariffTable& table) {
   };
   std::vector<std::string> all = {number(table.perCallCharge), number(table.perUnitCharge)};
   for (const auto& label : table.bandLabel)
-    all.push_back(screen::cp437::toUtf8(label));
+    all.push_back(common::cp437::toUtf8(label));
   all.push_back(std::to_string(table.ignoredValue));
   for (float rate : table.bandFirstRate)
     all.push_back(number(rate));
@@ -145,7 +145,7 @@ std::vector<std::string> decoysOf(const std::string& marker) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::vector<std::string> decoys = {"#" + marker.substr(2), capitals, " " + marker,
                                      marker.substr(0, 5)};
-  if (const auto utf8 = screen::cp437::toUtf8(marker); utf8 != marker) decoys.push_back(utf8);
+  if (const auto utf8 = common::cp437::toUtf8(marker); utf8 != marker) decoys.push_back(utf8);
   return decoys;
 }
 
@@ -153,7 +153,7 @@ std::optional<FailureNumber> readInto(TariffTable& table, std::optional<TariffFi
   try {
     readTariffs(table, file1);
     return std::nullopt;
-  } catch (const control::RunTimeFailure& failure) {
+  } catch (const common::RunTimeFailure& failure) {
     return failure.number;
   }
 }
@@ -264,8 +264,8 @@ TEST(ReadTariffs, LongBandLabelSpillsIntoTheNextValueLine) {
     auto expected = fields(standardTable());
     expected[2] = first + "b";
     expected[3] = rest;
-    expected[4] = screen::cp437::toUtf8(lines[8]);
-    expected[5] = screen::cp437::toUtf8(lines[9]);
+    expected[4] = common::cp437::toUtf8(lines[8]);
+    expected[5] = common::cp437::toUtf8(lines[9]);
     EXPECT_EQ(outcome.fields, expected) << "a long first label";
   }
   {
@@ -444,7 +444,7 @@ TEST(ReadTariffs, ExampleFileReads) {
   ASSERT_EQ(readInto(table, file1), std::nullopt);
   for (const auto& label : table.bandLabel) {
     EXPECT_FALSE(label.empty());
-    EXPECT_LE(label.size(), 38U) << screen::cp437::toUtf8(label);
+    EXPECT_LE(label.size(), 38U) << common::cp437::toUtf8(label);
   }
   EXPECT_GT(table.perCallCharge, 0);
   EXPECT_GT(table.perUnitCharge, 0);

@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 #include "support/golden.h"
 
 namespace tirmo::terminal {
 namespace {
 
-using screen::ScreenImage;
+using display::ScreenImage;
 
 constexpr TerminalTraits kUtf8Basic{true, ColourDepth::Basic};
 // Light grey on black, as every cell of a fresh image.
 const std::string kGrey = "\x1b[0;37;40m";
 
 std::uint8_t cp437(const char* utf8) {
-  return static_cast<std::uint8_t>(screen::cp437::fromUtf8(utf8).at(0));
+  return static_cast<std::uint8_t>(common::cp437::fromUtf8(utf8).at(0));
 }
 
 void write(ScreenImage& image, int row, int column, std::string_view text,
@@ -211,7 +211,7 @@ TEST(RendererTest, WithoutUtf8LinesComeFromTheLineDrawingSetAndLettersFromAscii)
   };
   for (const auto& c : cases) {
     ScreenImage after;
-    write(after, 2, 1, screen::cp437::fromUtf8(c.characters));
+    write(after, 2, 1, common::cp437::fromUtf8(c.characters));
     EXPECT_EQ(frameAfter({false, ColourDepth::Basic}, ScreenImage{}, after),
               "\x1b[2;1H" + kGrey + c.expected + "\x1b[1;1H")
         << c.characters;
@@ -246,12 +246,12 @@ class TerminalModel {
         continue;
       }
       char32_t codePoint = 0;
-      std::size_t length = screen::cp437::decodeUtf8(bytes, codePoint);
+      std::size_t length = common::cp437::decodeUtf8(bytes, codePoint);
       ASSERT_GT(length, 0u);
       ASSERT_GE(codePoint, U' ') << "a control character in a frame";
       screen_.at(screen_.cursorRow, screen_.cursorColumn) = {
-          screen::cp437::fromCodePoint(codePoint), attribute_};
-      if (screen_.cursorColumn < screen::kColumns) ++screen_.cursorColumn;
+          common::cp437::fromCodePoint(codePoint), attribute_};
+      if (screen_.cursorColumn < display::kColumns) ++screen_.cursorColumn;
       bytes.remove_prefix(length);
     }
   }
@@ -309,24 +309,24 @@ TEST(RendererTest, FramesReplayedOnATerminalShowTheImage) {
   auto pick = [&random](int from, int to) {
     return std::uniform_int_distribution<int>(from, to)(random);
   };
-  const std::string characters = screen::cp437::fromUtf8("ab ╔═╗║äö☺");
+  const std::string characters = common::cp437::fromUtf8("ab ╔═╗║äö☺");
   const std::uint8_t attributes[] = {0x07, 0x19, 0x1E, 0x1F, 0x10, 0x9E, 0x70, 0x4C};
   Renderer renderer(kUtf8Basic);
   TerminalModel terminal;
   ScreenImage image;
   for (int step = 0; step < 300; ++step) {
     for (int n = pick(0, 12); n > 0; --n) {
-      int row = pick(1, screen::kRows);
-      int column = pick(1, screen::kColumns);
-      for (int length = pick(1, 6); length > 0 && column <= screen::kColumns; --length) {
+      int row = pick(1, display::kRows);
+      int column = pick(1, display::kColumns);
+      for (int length = pick(1, 6); length > 0 && column <= display::kColumns; --length) {
         image.at(row, column++) = {static_cast<std::uint8_t>(characters[static_cast<std::size_t>(
                                        pick(0, static_cast<int>(characters.size()) - 1))]),
                                    attributes[pick(0, 7)]};
       }
     }
     if (pick(0, 3) == 0) {
-      image.cursorRow = pick(1, screen::kRows);
-      image.cursorColumn = pick(1, screen::kColumns);
+      image.cursorRow = pick(1, display::kRows);
+      image.cursorColumn = pick(1, display::kColumns);
       image.cursorVisible = pick(0, 1) == 1;
     }
     if (pick(0, 40) == 0) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tirmo::screen::cp437 {
+namespace tirmo::common::cp437 {
 
 // The Unicode character shown for a code page 437 byte. Codes 0..31 are their screen symbols
 // (smiley, card suits, arrows), 0 a blank.
@@ -34,4 +34,4 @@ std::string fromUtf8(std::string_view utf8);
 // bytes are not a complete, valid UTF-8 sequence) and stores the code point.
 std::size_t decodeUtf8(std::string_view text, char32_t& codePoint);
 
-}  // namespace tirmo::screen::cp437
+}  // namespace tirmo::common::cp437

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tirmo::screen {
+namespace tirmo::display {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -35,4 +35,4 @@ struct ScreenImage {
   }
 };
 
-}  // namespace tirmo::screen
+}  // namespace tirmo::display

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tirmo::shell {
+namespace tirmo::files {
 
 // Whether two UTF-8 names are equal when letters A..Z and À..Þ are taken as their small forms.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
@@ -21,4 +21,4 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dire
 // component cannot be found. "." and ".." keep their usual meaning.
 std::optional<std::filesystem::path> resolvePath(const std::filesystem::path& path);
 
-}  // namespace tirmo::shell
+}  // namespace tirmo::files

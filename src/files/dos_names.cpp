@@ -1,11 +1,11 @@
-#include "shell/dos_names.h"
+#include "files/dos_names.h"
 
 #include <string>
 #include <system_error>
 
-#include "screen/cp437.h"
+#include "common/cp437.h"
 
-namespace tirmo::shell {
+namespace tirmo::files {
 namespace {
 
 char32_t foldCase(char32_t c) {
@@ -18,7 +18,7 @@ char32_t foldCase(char32_t c) {
 // valid UTF-8, so that every name compares without loss.
 char32_t takeCharacter(std::string_view& name) {
   char32_t c = 0;
-  std::size_t used = screen::cp437::decodeUtf8(name, c);
+  std::size_t used = common::cp437::decodeUtf8(name, c);
   if (used == 0) {
     c = 0x110000 + static_cast<unsigned char>(name.front());
     used = 1;
@@ -72,4 +72,4 @@ std::optional<std::filesystem::path> resolvePath(const std::filesystem::path& pa
   return resolved;
 }
 
-}  // namespace tirmo::shell
+}  // namespace tirmo::files

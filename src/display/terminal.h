@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "screen/screen_image.h"
+#include "display/screen_image.h"
 
-namespace tirmo::screen {
+namespace tirmo::display {
 
 // One key as the keyboard delivers it: its code page 437 character, or 0 for a key that produces
 // none. The Left arrow is told apart because the line editor of readField treats it as Backspace;
@@ -27,4 +27,4 @@ class Terminal {
   virtual void resetDisplay() = 0;
 };
 
-}  // namespace tirmo::screen
+}  // namespace tirmo::display

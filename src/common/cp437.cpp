@@ -1,8 +1,8 @@
-#include "screen/cp437.h"
+#include "common/cp437.h"
 
 #include <array>
 
-namespace tirmo::screen::cp437 {
+namespace tirmo::common::cp437 {
 namespace {
 
 // The chart, one row of sixteen codes per line: 0x00 at the top left, 0xFF at the bottom right.
@@ -119,4 +119,4 @@ std::string fromUtf8(std::string_view utf8) {
   return out;
 }
 
-}  // namespace tirmo::screen::cp437
+}  // namespace tirmo::common::cp437

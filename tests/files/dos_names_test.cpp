@@ -1,5 +1,5 @@
 // File names matched without regard to letter case, on real directories.
-#include "shell/dos_names.h"
+#include "files/dos_names.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,14 @@ TEST(DosNames, SameNameIgnoringCaseFoldsLettersOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << c.a << "\" and \"" << c.b << '"');
-    EXPECT_EQ(shell::sameNameIgnoringCase(c.a, c.b), c.same);
-    EXPECT_EQ(shell::sameNameIgnoringCase(c.b, c.a), c.same);
+    EXPECT_EQ(files::sameNameIgnoringCase(c.a, c.b), c.same);
+    EXPECT_EQ(files::sameNameIgnoringCase(c.b, c.a), c.same);
   }
 }
 
 // What findEntry gives, as the name of the entry found, or "-" for nothing.
 std::string found(const fs::path& directory, std::string_view name) {
-  const auto entry = shell::findEntry(directory, name);
+  const auto entry = files::findEntry(directory, name);
   return entry ? entry->filename().string() : "-";
 }
 
@@ -93,7 +93,7 @@ TEST(DosNames, FindEntryPrefersTheExactNameThenTheFirstInByteOrder) {
 
 TEST(DosNames, FindEntryInAMissingDirectoryFindsNothing) {
   TempDir dir;
-  EXPECT_EQ(shell::findEntry(dir.path() / "missing", "x"), std::nullopt);
+  EXPECT_EQ(files::findEntry(dir.path() / "missing", "x"), std::nullopt);
 }
 
 TEST(DosNames, ResolvePathMatchesComponentByComponent) {
@@ -121,7 +121,7 @@ TEST(DosNames, ResolvePathMatchesComponentByComponent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto resolved = shell::resolvePath(c.path);
+    const auto resolved = files::resolvePath(c.path);
     if (!c.found) {
       EXPECT_EQ(resolved, std::nullopt);
       continue;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tirmo::control {
+namespace tirmo::common {
 
 // Numbers of the run-time failures. The trap treats them all alike; the number is kept so that a
 // failure can be told apart in tests and in the report of a failure while recovering.
@@ -36,4 +36,4 @@ struct FatalFailure {
   std::string report;  // one line, Finnish, for the user
 };
 
-}  // namespace tirmo::control
+}  // namespace tirmo::common

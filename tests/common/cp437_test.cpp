@@ -1,6 +1,6 @@
 // Code page 437 against the character set's published chart: spot codes across it, and every byte
 // there and back.
-#include "screen/cp437.h"
+#include "common/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace tirmo::testing {
 namespace {
 
-namespace cp437 = screen::cp437;
+namespace cp437 = common::cp437;
 
 TEST(CodePage437, CodesShowTheirCharacters) {
   const struct {
