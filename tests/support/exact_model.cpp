@@ -283,6 +283,12 @@ ExtendedBits fromInteger(std::int64_t value) {
   return bitsOf(extended(value));
 }
 
+ExtendedBits fromUnsigned(std::uint64_t value) {
+  Number result(kExtended);
+  mpfr_set_uj(result.get(), value, MPFR_RNDN);
+  return bitsOf(result);
+}
+
 ExtendedBits fromFloat(float value) {
   return bitsOf(extended(value));
 }

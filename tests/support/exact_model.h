@@ -44,6 +44,7 @@ ExtendedBits scaledByPowerOfTen(std::int64_t digits, int power);
 
 // The extended value of an integer or a float, exactly.
 ExtendedBits fromInteger(std::int64_t value);
+ExtendedBits fromUnsigned(std::uint64_t value);
 ExtendedBits fromFloat(float value);
 
 // The operations of the extended format, each rounded once; none when the result is beyond the
