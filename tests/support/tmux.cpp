@@ -253,15 +253,16 @@ TmuxPane::TmuxPane(PaneOptions options) {
   harness_ = pattern;
   const std::string h = shellQuote(harness_.string());
   // The program runs as the pane's foreground process; its pid is the inner shell's, which execs
-  // it. The shell's own messages (one for a program ended by a signal) go nowhere, so that the
-  // pane shows only what the program left; bash, because dash writes that one to the terminal
-  // whatever its streams are. The status file appears last, once the settings after
-  // the program are kept.
+  // it (in a cross build, the emulator that runs it). The shell's own messages (one for a program
+  // ended by a signal) go nowhere, so that the pane shows only what the program left; bash, because
+  // dash writes that one to the terminal whatever its streams are. The status file appears last,
+  // once the settings after the program are kept.
   std::ofstream(harness_ / "run.sh")
       << "echo $$ > " << h << "/wrapper\n"
       << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
       << "stty -g > " << h << "/before\n"
-      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec \"$2\"' tirmo "
+      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec " TIRMO_LAUNCHER
+         " \"$2\"' tirmo "
       << h << ' ' << shellQuote(TIRMO_BINARY) << " >&3 2>&4 3>&- 4>&- " << options.redirections
       << '\n'
       << "echo $? > " << h << "/status.new\n"
