@@ -18,8 +18,8 @@ struct WideInteger {
   friend auto operator<=>(const WideInteger&, const WideInteger&) = default;
 
   friend WideInteger operator+(WideInteger a, WideInteger b) {
-    const std::uint64_t low = a.low + b.low;
-    return {a.high + b.high + (low < a.low ? 1U : 0U), low};
+    const std::uint64_t lowSum = a.low + b.low;
+    return {a.high + b.high + (lowSum < a.low ? 1U : 0U), lowSum};
   }
   friend WideInteger operator-(WideInteger a, WideInteger b) {
     return {a.high - b.high - (a.low < b.low ? 1U : 0U), a.low - b.low};
