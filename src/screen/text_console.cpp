@@ -1,6 +1,7 @@
 #include "screen/text_console.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/failure.h"
 #include "screen/keys.h"
@@ -111,6 +112,21 @@ void TextConsole::write(std::string_view characters) {
     writeCharacter(static_cast<std::uint8_t>(c));
 }
 
+// The control codes as the console's code table lists them, one a row. Every other code, 0..6, 8
+// and 14..27 among them, is an ordinary character and shows its code page 437 symbol.
+const TextConsole::ControlCode TextConsole::kControlCodes[] = {
+    {7, &TextConsole::beep},          // the cursor does not move
+    {9, &TextConsole::tab},           // blanks up to the next tab stop: column 9, 17, 25 and on
+    {10, &TextConsole::lineFeed},     // column 1 of the next row, scrolling below row 24
+    {11, &TextConsole::home},         // row 1, column 1
+    {12, &TextConsole::clearScreen},  // the whole screen, as clearScreen
+    {13, &TextConsole::lineFeed},     // as 10
+    {28, &TextConsole::cursorRight},  // from column 80 to the next row, except on rows 24 and 25
+    {29, &TextConsole::cursorLeft},   // from column 1 to column 80 of the row above, except at 1, 1
+    {30, &TextConsole::cursorUp},     // except on row 1
+    {31, &TextConsole::cursorDown},   // except on rows 24 and 25
+};
+
 // A wrap left pending by the last character of a write is carried out at the start of the next
 // character written, whatever it is; within one write that is at once, so the two descriptions of
 // the wrap (scroll at once when more follows, else leave it pending) are the same rule.
@@ -121,49 +137,11 @@ void TextConsole::writeCharacter(std::uint8_t character) {
     image_.cursorColumn = 1;
     wrapPending_ = false;
   }
-  int& row = image_.cursorRow;
-  int& column = image_.cursorColumn;
-  switch (character) {
-    case 7:
-      terminal_.beep();
-      break;
-    case 9: {
-      const int nextStop = ((column - 1) / 8 + 1) * 8 + 1;
-      for (int count = nextStop - column; count > 0; --count)
-        putOrdinary(kBlank);
-      break;
-    }
-    case 10:
-    case 13:
-      lineFeed();
-      break;
-    case 11:
-      row = 1;
-      column = 1;
-      break;
-    case 12:
-      clearScreen();
-      break;
-    case 28:
-      if (column < display::kColumns)
-        ++column;
-      else if (row < kLastScrollingRow)
-        column = 1, ++row;
-      break;
-    case 29:
-      if (column > 1)
-        --column;
-      else if (row > 1)
-        column = display::kColumns, --row;
-      break;
-    case 30:
-      if (row > 1) --row;
-      break;
-    case 31:
-      if (row < kLastScrollingRow) ++row;
-      break;
-    default:
-      putOrdinary(character);
+  const auto* control = std::ranges::find(kControlCodes, character, &ControlCode::code);
+  if (control == std::end(kControlCodes)) {
+    putOrdinary(character);
+  } else {
+    (this->*control->action)();
   }
 }
 
@@ -177,14 +155,6 @@ void TextConsole::putOrdinary(std::uint8_t character) {
   }
 }
 
-void TextConsole::lineFeed() {
-  image_.cursorColumn = 1;
-  if (++image_.cursorRow > kLastScrollingRow) {
-    scroll();
-    image_.cursorRow = kLastScrollingRow;
-  }
-}
-
 // Rows 2..24 move up by one, row 24 becomes blank in the current attribute; row 25 stays.
 void TextConsole::scroll() {
   for (int row = 1; row < kLastScrollingRow; ++row) {
@@ -195,6 +165,53 @@ void TextConsole::scroll() {
   for (int column = 1; column <= display::kColumns; ++column) {
     image_.at(kLastScrollingRow, column) = display::Cell{kBlank, attribute_};
   }
+}
+
+// From columns 73..80 the blanks run to column 80 and wrap as any character there would.
+void TextConsole::tab() {
+  const int column = image_.cursorColumn;
+  const int nextStop = ((column - 1) / 8 + 1) * 8 + 1;
+  for (int count = nextStop - column; count > 0; --count)
+    putOrdinary(kBlank);
+}
+
+void TextConsole::lineFeed() {
+  image_.cursorColumn = 1;
+  if (++image_.cursorRow > kLastScrollingRow) {
+    scroll();
+    image_.cursorRow = kLastScrollingRow;
+  }
+}
+
+void TextConsole::home() {
+  image_.cursorRow = 1;
+  image_.cursorColumn = 1;
+}
+
+void TextConsole::cursorRight() {
+  if (image_.cursorColumn < display::kColumns) {
+    ++image_.cursorColumn;
+  } else if (image_.cursorRow < kLastScrollingRow) {
+    image_.cursorColumn = 1;
+    ++image_.cursorRow;
+  }
+}
+
+void TextConsole::cursorLeft() {
+  if (image_.cursorColumn > 1) {
+    --image_.cursorColumn;
+  } else if (image_.cursorRow > 1) {
+    image_.cursorColumn = display::kColumns;
+    --image_.cursorRow;
+  }
+}
+
+void TextConsole::cursorUp() {
+  if (image_.cursorRow > 1) --image_.cursorRow;
+}
+
+void TextConsole::cursorDown() {
+  if (image_.cursorRow < kLastScrollingRow) ++image_.cursorRow;
 }
 
 std::string formatNumber(std::int32_t value) {

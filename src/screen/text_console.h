@@ -34,11 +34,28 @@ class TextConsole {
   bool wrapPending() const { return wrapPending_; }
 
  private:
+  // A code that does something other than show its symbol when it is written.
+  struct ControlCode {
+    std::uint8_t code;
+    void (TextConsole::*action)();
+  };
+  static const ControlCode kControlCodes[];
+
   void write(std::string_view characters);
   void writeCharacter(std::uint8_t character);
   void putOrdinary(std::uint8_t character);
-  void lineFeed();
   void scroll();
+
+  // What the control codes do.
+  void beep() { terminal_.beep(); }
+  void tab();
+  void lineFeed();
+  void home();
+  void cursorRight();
+  void cursorLeft();
+  void cursorUp();
+  void cursorDown();
+
   void fitThenWrite(std::string_view text);
   void present() { terminal_.present(image_); }
 

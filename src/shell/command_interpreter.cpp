@@ -70,6 +70,13 @@ void changeDirectory(std::string_view path) {
   if (auto target = files::resolvePath(*name)) (void)::chdir(target->c_str());
 }
 
+// A name of an entry in the current directory and of nothing else: no separator of either kind
+// and not the directory itself or the one above it.
+bool namesAnEntryHere(std::string_view name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." &&
+         name != "..";
+}
+
 }  // namespace
 
 void CommandInterpreter::runCommand(std::string_view commandLine) {
@@ -98,15 +105,19 @@ void CommandInterpreter::runLine(std::string_view line, bool inBatch) {
   }
 }
 
-// "ren old new": never replaces an existing file, whatever the case of its name.
+// "ren old new": renames an entry of the current directory within it, and never replaces an
+// existing file, whatever the case of its name. A name with a directory part changes nothing, so
+// that no line can move a file in from elsewhere or out to elsewhere.
 void CommandInterpreter::rename(std::string_view arguments) {
-  const std::optional<std::string> from = fileName(takeWord(arguments));
-  const std::optional<std::string> typedTo = fileName(takeWord(arguments));
-  if (!from || !typedTo || from->empty() || typedTo->empty() || !trimStart(arguments).empty()) {
+  const std::string_view fromWord = takeWord(arguments);
+  const std::string_view toWord = takeWord(arguments);
+  if (!namesAnEntryHere(fromWord) || !namesAnEntryHere(toWord) || !trimStart(arguments).empty()) {
     return;
   }
+  const std::optional<std::string> from = fileName(fromWord);
+  const std::optional<std::string> typedTo = fileName(toWord);
+  if (!from || !typedTo || files::findEntry(".", *typedTo)) return;
   std::string to = *typedTo;
-  if (to.find('/') != std::string::npos || files::findEntry(".", to)) return;
   const auto source = files::findEntry(".", *from);
   if (!source) return;
   const auto directory = std::filesystem::current_path();

@@ -30,6 +30,9 @@ class CommandInterpreter {
   // The file last renamed, by its full name before and after: renaming it back to its old name in
   // any letter case gives it that name exactly. The old file system kept one spelling per name, so
   // the font loader's "ren a.com font.dat" must leave FONT.DAT as it was, not make a font.dat.
+  // Once the file is called a.com, nothing in the directory tells whether it was FONT.DAT,
+  // font.dat or Font.Dat: a new name is taken as typed, and the four letters of a.com could not
+  // carry the case of seven anyway. So the interpreter keeps the old spelling itself.
   struct Renamed {
     std::filesystem::path from;
     std::filesystem::path to;

@@ -11,33 +11,42 @@
 
 #include "common/failure.h"
 #include "support/golden.h"
-#include "support/recording_interpreter.h"
-#include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
+#include "support/scripted_program.h"
 
 namespace tirmo::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Recovery {
-  TempDir directory;
-  ScriptedTerminal terminal;
-  screen::TextConsole console{terminal};
-  RecordingInterpreter shell{terminal};
-  control::Program program{console, shell, {}};
+template <class Interpreter = RecordingInterpreter>
+struct RecoveryWith : ScriptedProgram<ScriptedTerminal, Interpreter> {
+  control::Program program{this->console, this->shell, {}};
 
   // Runs the recovery on the keys; false when it was still waiting for a key.
   bool run(std::string_view keys) {
-    terminal.type(keys);
+    return ScriptedProgram<ScriptedTerminal, Interpreter>::run(
+        keys, [&] { control::recoverMissingFiles(program); });
+  }
+
+  // The report of the failure that ends the recovery on the keys; the test fails when it goes on.
+  std::string fatalReport(std::string_view keys) {
     try {
-      control::recoverMissingFiles(program);
-      return true;
-    } catch (const KeysExhausted&) {
-      return false;
+      run(keys);
+    } catch (const common::FatalFailure& failure) {
+      return failure.report;
     }
+    ADD_FAILURE() << "the recovery went on after the keys " << ::testing::PrintToString(keys);
+    return {};
   }
 };
+
+// A failure the trap cannot take ends the program with one line that names it.
+void expectOneLineReport(const std::string& report) {
+  EXPECT_EQ(report.rfind("tirmo: ", 0), 0u) << report;
+  EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+}
+
+using Recovery = RecoveryWith<>;
 
 TEST(Recovery, ExplainsInGreyOnBlackAndWaitsForAKey) {
   Recovery recovery;
@@ -140,13 +149,7 @@ TEST(Recovery, TypedTextIsOnlyEverAPath) {
 TEST(Recovery, ABatchDirectoryThatCannotBeMadeEndsWithAReport) {
   Recovery recovery;
   ::setenv("TMPDIR", (recovery.directory.path() / "puuttuu").c_str(), 1);
-  try {
-    recovery.run("x\r");
-    ADD_FAILURE() << "the recovery went on";
-  } catch (const common::FatalFailure& failure) {
-    EXPECT_NE(failure.report.find("tirmo: "), std::string::npos) << failure.report;
-    EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
-  }
+  expectOneLineReport(recovery.fatalReport("x\r"));
   ::unsetenv("TMPDIR");
   EXPECT_TRUE(recovery.shell.batchFiles.empty());
 }
@@ -176,18 +179,9 @@ class UnstartableInterpreter : public RecordingInterpreter {
 // Whether it fails on "mode 80" after Esc or on the batch file, the failure is not trapped again.
 TEST(Recovery, AnInterpreterThatCannotBeStartedEndsWithAReportAndLeavesNothing) {
   for (const std::string_view keys : {"\x1b", "x\r"}) {
-    TempDir directory;
-    ScriptedTerminal terminal(keys);
-    screen::TextConsole console{terminal};
-    UnstartableInterpreter shell{terminal};
-    control::Program program{console, shell, {}};
-    try {
-      control::recoverMissingFiles(program);
-      ADD_FAILURE() << "the recovery went on after the keys " << ::testing::PrintToString(keys);
-    } catch (const common::FatalFailure& failure) {
-      EXPECT_EQ(failure.report.rfind("tirmo: ", 0), 0u) << failure.report;
-      EXPECT_EQ(failure.report.find('\n'), std::string::npos) << failure.report;
-    }
+    RecoveryWith<UnstartableInterpreter> recovery;
+    expectOneLineReport(recovery.fatalReport(keys));
+    const auto& shell = recovery.shell;
     ASSERT_EQ(shell.lines.size(), 1u) << ::testing::PrintToString(keys);
     if (keys == "\x1b") {
       EXPECT_EQ(shell.lines[0], "mode 80");

@@ -58,14 +58,12 @@ TEST(CallTypePrompt, TakesPOrKInEitherCase) {
 
 TEST(CallTypePrompt, AnyOtherKeyAsksTheQuestionAgain) {
   for (const char key : std::string("xQ0 \r\b\t") + '\0') {
-    DisturbedTerminal terminal;
-    screen::TextConsole console{terminal};
-    shell::CommandInterpreter shell{terminal};
-    console.setColour(9, 1);
-    console.clearScreen();
+    ScriptedProgram<DisturbedTerminal> prompt;
+    prompt.clearAsACycleDoes();
+    screen::TextConsole& console = prompt.console;
     display::ScreenImage asked;
     // Written over while the prompt waits for its first key; the key must write the prompt again.
-    terminal.disturbAt(0, [&] {
+    prompt.terminal.disturbAt(0, [&] {
       asked = console.image();
       console.setColour(7);
       console.locate(9, 6);
@@ -74,8 +72,9 @@ TEST(CallTypePrompt, AnyOtherKeyAsksTheQuestionAgain) {
       console.printText("#############");
       console.newLine();
     });
-    terminal.type(std::string(1, key));
-    EXPECT_THROW(dialogue::askCallType(console, shell), KeysExhausted) << int{key};
+    EXPECT_FALSE(prompt.run(std::string(1, key), [&] {
+      dialogue::askCallType(console, prompt.shell);
+    })) << int{key};
     EXPECT_TRUE(sameScreen(asked, console.image())) << int{key};
   }
 }

@@ -1,5 +1,6 @@
-// A console on a scripted terminal, cleared in the cycle's 9 on 1, for running one dialogue stage
-// on its own; and the pieces for writing down the screen a stage should leave.
+// A console cleared in the cycle's 9 on 1, for running one dialogue stage on its own; a terminal
+// that disturbs a stage while it waits; and the pieces for writing down the screen a stage should
+// leave.
 #pragma once
 
 #include <cstdint>
@@ -7,34 +8,13 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/text_console.h"
-#include "shell/command_interpreter.h"
 #include "support/golden.h"
-#include "support/scripted_terminal.h"
+#include "support/scripted_program.h"
 
 namespace tirmo::testing {
 
-struct Dialogue {
-  ScriptedTerminal terminal;
-  screen::TextConsole console{terminal};
-  shell::CommandInterpreter shell{terminal};
-
-  Dialogue() {
-    console.setColour(9, 1);
-    console.clearScreen();
-  }
-
-  // Types the keys and runs the stage; false when it was still waiting for a key at their end.
-  template <class Stage>
-  bool run(std::string_view keys, Stage stage) {
-    terminal.type(keys);
-    try {
-      stage();
-      return true;
-    } catch (const KeysExhausted&) {
-      return false;
-    }
-  }
+struct Dialogue : ScriptedProgram<> {
+  Dialogue() { clearAsACycleDoes(); }
 };
 
 // A scripted terminal that runs an action once, just before the key with the given index (0 for

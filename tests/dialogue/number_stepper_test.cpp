@@ -43,6 +43,8 @@ std::string field(std::int32_t value) {
   return text + std::string(7 - text.size(), ' ');
 }
 
+// The rows from 105 then "," on lose digits, two at once among them: the field shows the new value
+// and nothing of the longer one.
 TEST(NumberStepper, StepsAndHoldsTheValueWithinBounds) {
   const struct {
     std::int32_t start;
@@ -61,7 +63,9 @@ TEST(NumberStepper, StepsAndHoldsTheValueWithinBounds) {
       {99999, "+-", 99998}, {1, ",*", 11},       {2, "--+", 2},
       {7, ".,*/+-", 7},     {37, "123", 37},     {37, "0456789", 37},
       {37, "aZ", 37},       {37, " \b\t", 37},   {37, std::string(1, '\0'), 37},
-      {37, "=)#", 37},
+      {37, "=)#", 37},      {105, ",", 5},       {100, ",", 1},
+      {105, ",+", 6},       {105, ",+*", 16},    {109, ",", 9},
+      {10000, "-", 9999},   {150, ",,", 1},
   };
   for (const auto& c : cases) {
     const Stepped stepped = step(c.start, c.keys + "\r");
@@ -69,23 +73,6 @@ TEST(NumberStepper, StepsAndHoldsTheValueWithinBounds) {
     EXPECT_TRUE(stepped.returned) << what;
     EXPECT_EQ(stepped.value, c.value) << what;
     EXPECT_TRUE(sameScreen(showing(field(c.value)), stepped.screen)) << what;
-  }
-}
-
-// A value that loses two digits at once leaves nothing of its longer display behind.
-TEST(NumberStepper, TheFieldShowsExactlyTheValueAfterLosingDigits) {
-  const struct {
-    std::int32_t start;
-    std::string keys;
-    std::string field;
-  } cases[] = {
-      {105, ",", " 5     "},   {100, ",", " 1     "}, {105, ",+", " 6     "},
-      {105, ",+*", " 16    "}, {109, ",", " 9     "}, {10000, "-", " 9999  "},
-      {150, ",,", " 1     "},
-  };
-  for (const auto& c : cases) {
-    EXPECT_TRUE(sameScreen(showing(c.field), step(c.start, c.keys).screen))
-        << c.start << " then \"" << c.keys << "\"";
   }
 }
 

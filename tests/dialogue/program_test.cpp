@@ -11,7 +11,6 @@
 #include "support/golden.h"
 #include "support/program_run.h"
 #include "support/tariff_fixture.h"
-#include "support/temp_dir.h"
 
 namespace tirmo::testing {
 namespace {
@@ -72,14 +71,6 @@ TEST(Program, EscLeavesThroughModeEightyExceptAtTheBandPrompt) {
   }
 }
 
-// A run whose tariff file is replaced while the first result waits for Enter.
-struct ChangedRun {
-  TempDir directory;
-  DisturbedTerminal terminal;
-  screen::TextConsole console{terminal};
-  shell::CommandInterpreter shell{terminal};
-};
-
 // Enter starts over from a cleared screen and reads the file again: the second result is the one
 // a fresh run on the changed file shows, with nothing of the first left on the screen.
 TEST(Program, EnterOnAResultStartsAFreshCycleWithTheFileAsItIsThen) {
@@ -103,12 +94,14 @@ TEST(Program, EnterOnAResultStartsAFreshCycleWithTheFileAsItIsThen) {
       {"long distance", "**\rK*-\r1", "\rK++\r4", 18, 50, " 0 markkaa ja 12 penniä"},
   };
   for (const auto& c : cases) {
-    ChangedRun run;
+    // The tariff file is replaced while the first result waits for Enter.
+    ScriptedProgram<DisturbedTerminal> run;
     run.directory.write("tirmo.cfg", TariffFixture{}.bytes());
     run.terminal.disturbAt(static_cast<int>(c.first.size()),
                            [&] { run.directory.write("tirmo.cfg", changed.bytes()); });
-    run.terminal.type(c.first + "\r" + c.second);
-    EXPECT_THROW(control::runProgram(run.console, run.shell), KeysExhausted) << c.path;
+    EXPECT_FALSE(run.run(c.first + "\r" + c.second, [&] {
+      control::runProgram(run.console, run.shell);
+    })) << c.path;
 
     ProgramRun fresh;
     EXPECT_EQ(runWith(fresh, changed, c.second), RunEnd::KeysExhausted) << c.path;

@@ -11,9 +11,7 @@
 
 #include "common/cp437.h"
 #include "support/golden.h"
-#include "support/recording_interpreter.h"
-#include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
+#include "support/scripted_program.h"
 
 namespace tirmo::testing {
 namespace {
@@ -21,20 +19,13 @@ namespace {
 using common::cp437::fromUtf8;
 
 // A screen cleared in 9 on 1, as every cycle leaves it before painting.
-struct Painting {
-  TempDir directory;
-  ScriptedTerminal terminal;
-  screen::TextConsole console{terminal};
-  RecordingInterpreter shell{terminal};
+struct Painting : ScriptedProgram<> {
   std::int32_t callCount = 0;
-  std::array<std::string, 4> bandLabels;
+  std::array<std::string, 4> bandLabels = {
+      fromUtf8("Arkisin klo 8-17"), fromUtf8("Arkisin klo 17-22"), fromUtf8("Öisin klo 22-8"),
+      fromUtf8("Lauantaisin ja pyhinä")};
 
-  Painting() {
-    console.setColour(9, 1);
-    console.clearScreen();
-    bandLabels = {fromUtf8("Arkisin klo 8-17"), fromUtf8("Arkisin klo 17-22"),
-                  fromUtf8("Öisin klo 22-8"), fromUtf8("Lauantaisin ja pyhinä")};
-  }
+  Painting() { clearAsACycleDoes(); }
 
   void paintFrame() {
     screen::paintMainScreen(console, shell);

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
+#include "support/scripted_program.h"
 
 namespace tirmo::testing {
 namespace {
@@ -36,11 +35,8 @@ Files entriesUnder(const fs::path& directory) {
   return entries;
 }
 
-struct Shell {
-  TempDir directory;
-  ScriptedTerminal terminal;
-  shell::CommandInterpreter interpreter{terminal};
-
+// The interpreter itself, not one that records its lines, in the fixture's fresh directory.
+struct Shell : ScriptedProgram<ScriptedTerminal, shell::CommandInterpreter> {
   void make(const Files& files) const {
     for (const auto& [name, bytes] : files) {
       if (bytes == "/") {
@@ -50,9 +46,33 @@ struct Shell {
       }
     }
   }
-  void run(std::string_view line) { interpreter.runCommand(line); }
+  void run(std::string_view line) { shell.runCommand(line); }
   Files entries() const { return entriesUnder(directory.path()); }
 };
+
+// The directory's path as a batch file would name it from the root: "\tmp\tirmo-test-x".
+std::string dosPath(const fs::path& path) {
+  std::string text = path.relative_path().string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return "\\" + text;
+}
+
+void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
+  for (auto at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+}
+
+// Replaces every "{dir}" in text by the test directory's path from the root as a batch file names
+// it, and every "{path}" by its path as this system names it.
+std::string withDirectory(std::string text, const fs::path& directory) {
+  replaceAll(text, "{dir}", dosPath(directory));
+  replaceAll(text, "{path}", directory.string());
+  return text;
+}
 
 TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
   const struct {
@@ -77,7 +97,6 @@ TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
       {"ren x.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
       {"ren", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
       {"ren x.txt y.txt z.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
-      {"ren x.txt sub/y.txt", {{"x.txt", "1"}, {"sub", "/"}}, {{"x.txt", "1"}, {"sub", "/"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -88,6 +107,54 @@ TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
   }
 }
 
+// Nothing outside the current directory is ever renamed, nor anything into or out of it: a name
+// with a directory part, by either separator, or the directory itself or the one above it, names
+// nothing for ren. The current directory is "here", inside the test directory.
+TEST(Rename, ANameWithADirectoryPartChangesNothing) {
+  const Files tree = {
+      {"outside.txt", "1"}, {"here", "/"},           {"here/x.txt", "2"},
+      {"here/sub", "/"},    {"here/sub/y.txt", "3"}, {"here/a\\b", "4"},
+  };
+  const char* const lines[] = {
+      "ren {path}/outside.txt moved.txt",
+      "ren {dir}\\outside.txt moved.txt",
+      "ren ../outside.txt moved.txt",
+      "ren ..\\outside.txt moved.txt",
+      "ren sub/y.txt moved.txt",
+      "ren sub\\y.txt moved.txt",
+      "ren a\\b moved.txt",
+      "ren ./x.txt moved.txt",
+      "ren x.txt {path}/moved.txt",
+      "ren x.txt ../moved.txt",
+      "ren x.txt ..\\moved.txt",
+      "ren x.txt sub/moved.txt",
+      "ren x.txt sub\\moved.txt",
+      "ren x.txt ./moved.txt",
+      "ren .. moved",
+      "ren . moved",
+      "ren x.txt ..",
+      "ren x.txt .",
+  };
+  const auto inHere = [&](Shell& shell) {
+    shell.make(tree);
+    fs::current_path(shell.directory.path() / "here");
+  };
+  {
+    Shell shell;
+    inHere(shell);
+    shell.run("ren x.txt moved.txt");
+    EXPECT_TRUE(fs::exists(shell.directory.path() / "here/moved.txt")) << "a plain rename here";
+  }
+  for (const char* line : lines) {
+    Shell shell;
+    inHere(shell);
+    const std::string withPath = withDirectory(line, shell.directory.path());
+    SCOPED_TRACE(withPath);
+    shell.run(withPath);
+    EXPECT_EQ(shell.entries(), tree);
+  }
+}
+
 TEST(Rename, RenamingAFileBackRestoresTheSpellingItHad) {
   const struct {
     std::vector<std::string> lines;
@@ -95,6 +162,8 @@ TEST(Rename, RenamingAFileBackRestoresTheSpellingItHad) {
     Files after;
   } cases[] = {
       {{"ren font.dat a.com", "ren a.com font.dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
+      {{"ren font.dat a.com", "ren a.com font.dat"}, {{"Font.Dat", "1"}}, {{"Font.Dat", "1"}}},
+      {{"ren FONT.DAT a.com", "ren A.COM FONT.DAT"}, {{"font.dat", "1"}}, {{"font.dat", "1"}}},
       {{"ren FONT.DAT a.com", "ren A.COM Font.Dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
       {{"ren font.dat a.com", "ren a.com other.dat"}, {{"FONT.DAT", "1"}}, {{"other.dat", "1"}}},
       {{"ren x.txt y.txt", "ren y.txt Z.TXT"}, {{"x.txt", "1"}}, {{"Z.TXT", "1"}}},
@@ -114,11 +183,12 @@ std::string loaderWritingTo(const fs::path& marker) {
   return "#!/bin/sh\ntouch '" + marker.string() + "'\n";
 }
 
+// The loader keeps the spelling the user gave it, whichever that is.
 TEST(FontLoader, RunningItExecutesNothingAndLeavesItUnderItsOwnName) {
   const struct {
     const char* name;
     std::vector<std::string> lines;
-    Files extra;  // besides the loader, FONT.DAT
+    Files extra;  // besides the loader
   } cases[] = {
       {"the cycle's three lines", {"ren font.dat a.com", "a.com", "ren a.com font.dat"}, {}},
       {"the three lines twice",
@@ -130,18 +200,20 @@ TEST(FontLoader, RunningItExecutesNothingAndLeavesItUnderItsOwnName) {
        {{"a.com", "old"}}},
       {"the program by another case", {"ren font.dat a.com", "A.COM", "ren A.COM FONT.DAT"}, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Shell shell;
-    const fs::path marker = shell.directory.path() / "ran";
-    Files before = c.extra;
-    before["FONT.DAT"] = loaderWritingTo(marker);
-    shell.make(before);
-    fs::permissions(shell.directory.path() / "FONT.DAT", fs::perms::owner_all);
-    for (const std::string& line : c.lines)
-      shell.run(line);
-    EXPECT_EQ(shell.entries(), before);
-    EXPECT_FALSE(fs::exists(marker));
+  for (const char* loader : {"FONT.DAT", "font.dat", "Font.Dat"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", the loader as " << loader);
+      Shell shell;
+      const fs::path marker = shell.directory.path() / "ran";
+      Files before = c.extra;
+      before[loader] = loaderWritingTo(marker);
+      shell.make(before);
+      fs::permissions(shell.directory.path() / loader, fs::perms::owner_all);
+      for (const std::string& line : c.lines)
+        shell.run(line);
+      EXPECT_EQ(shell.entries(), before);
+      EXPECT_FALSE(fs::exists(marker));
+    }
   }
 }
 
@@ -183,24 +255,6 @@ TEST(Mode, Mode80ResetsTheDisplayInAnyCase) {
     EXPECT_EQ(shell.terminal.resets(), c.resets);
     EXPECT_EQ(shell.entries(), Files{});
   }
-}
-
-// The directory's path as a batch file would name it from the root: "\tmp\tirmo-test-x".
-std::string dosPath(const fs::path& path) {
-  std::string text = path.relative_path().string();
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-  }
-  return "\\" + text;
-}
-
-// Replaces every "{dir}" in text by the test directory's path from the root.
-std::string withDirectory(std::string text, const fs::path& directory) {
-  const std::string dos = dosPath(directory);
-  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
-    text.replace(at, 5, dos);
-  }
-  return text;
 }
 
 const Files kTree = {

@@ -6,12 +6,9 @@
 namespace tirmo::testing {
 
 RunEnd ProgramRun::run(std::string_view keys) {
-  terminal.type(keys);
   try {
-    control::runProgram(console, shell);
-    return RunEnd::Ended;
-  } catch (const KeysExhausted&) {
-    return RunEnd::KeysExhausted;
+    const bool ended = ScriptedProgram::run(keys, [&] { control::runProgram(console, shell); });
+    return ended ? RunEnd::Ended : RunEnd::KeysExhausted;
   } catch (const common::FatalFailure& failure) {
     fatalReport = failure.report;
     return RunEnd::Fatal;

@@ -5,10 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/text_console.h"
-#include "support/recording_interpreter.h"
-#include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
+#include "display/screen_image.h"
+#include "support/scripted_program.h"
 
 namespace tirmo::testing {
 
@@ -18,11 +16,7 @@ enum class RunEnd {
   Fatal,          // a failure while recovering ended it; the report is in fatalReport
 };
 
-struct ProgramRun {
-  TempDir directory;  // current while the run lasts
-  ScriptedTerminal terminal;
-  screen::TextConsole console{terminal};
-  RecordingInterpreter shell{terminal};  // the real interpreter, its command lines kept
+struct ProgramRun : ScriptedProgram<> {
   std::string fatalReport;
 
   RunEnd run(std::string_view keys);
