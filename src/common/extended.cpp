@@ -89,13 +89,12 @@ Extended::Extended(float value) {
   const auto field = static_cast<int>(bits >> 23 & 0xFF);
   const std::uint32_t fraction = bits & 0x7F'FFFF;
   if (field == kFloatInfiniteField) overflow();
-  // Below the normal range the fraction alone is the significand, at the lowest exponent; above
-  // it, the fraction has its implicit leading 1.
-  *this = field == 0 ? rounded({negative, kFloatLowestExponent, {0, fraction}, false})
-                     : rounded({negative,
-                                field - kFloatExponentOffset,
-                                {0, fraction | std::uint64_t{1} << 23},
-                                false});
+  // Below the normal range the fraction alone is the significand, at the lowest exponent; in it,
+  // the fraction has its implicit leading 1.
+  const bool normal = field != 0;
+  const std::uint64_t significand = normal ? fraction | std::uint64_t{1} << 23 : fraction;
+  const int exponent = normal ? field - kFloatExponentOffset : kFloatLowestExponent;
+  *this = rounded({negative, exponent, {0, significand}, false});
 }
 
 Extended Extended::fromFields(bool negative, std::uint16_t biasedExponent,

@@ -21,7 +21,7 @@ class Extended {
   // Implicit, as the conversions of the language's own types are, so that formulas read as
   // written.
   template <std::integral Integer>
-  Extended(Integer value) {  // NOLINT(google-explicit-constructor)
+  Extended(Integer value) {
     if constexpr (std::is_signed_v<Integer>) {
       const bool negative = value < 0;
       const auto magnitude = static_cast<std::uint64_t>(value);
@@ -31,7 +31,7 @@ class Extended {
     }
   }
   // A float that is not finite has no extended value here: Overflow.
-  Extended(float value);  // NOLINT(google-explicit-constructor)
+  Extended(float value);
   // A double would be shortened to a float first, without a word; there is no such use.
   Extended(double) = delete;
   Extended(long double) = delete;
@@ -91,7 +91,8 @@ class Extended {
 // (failure Overflow), a value too small for a normal float becomes a subnormal or 0.
 float storeFloat(Extended value);
 
-// The nearest integer, ties to even, when it lies in low..high; otherwise failure Overflow.
+// The nearest integer, ties to even, when it lies in low..high (a range that holds 0); otherwise
+// failure Overflow.
 std::int64_t roundToIntegerIn(Extended value, std::int64_t low, std::int64_t high);
 
 template <std::signed_integral T>
