@@ -1,5 +1,6 @@
-// How fast readTariffs gets through the comment lines before its markers, by the size of the
-// file: the rate in bytes per second should stay the same from small files to large ones.
+// How fast readTariffs gets through the lines before its markers, by the shape of those lines and
+// the size of the file: the rate in bytes per second should stay the same from small files to
+// large ones, whatever the lines are like.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common/cp437.h"
 #include "tariff/tariff_reader.h"
@@ -57,22 +60,61 @@ const std::string& tariffGroups() {
   return groups;
 }
 
-// A directory holding TIRMO.CFG of the given size: comment lines of 20 to 99 characters, then the
-// six groups. It is written once and kept for every later run with that size.
-fs::path directoryWithFileOf(std::size_t bytes) {
+// The lines that fill a file before its groups.
+enum class Shape {
+  Comments,    // comment lines of 20 to 99 characters
+  EmptyLines,  // CR LF alone, the most lines a megabyte can hold
+  Lines250,    // lines of 250 characters, just under the line limit
+  Lines4000,   // lines of 4000 characters, each cut 16 times by the limit
+};
+
+// The shapes as the benchmark names end in them, before the size; scripts/run-benchmarks reads
+// them so.
+constexpr std::pair<Shape, const char*> kShapes[] = {
+    {Shape::Comments, "comments"},
+    {Shape::EmptyLines, "empty_lines"},
+    {Shape::Lines250, "lines_250"},
+    {Shape::Lines4000, "lines_4000"},
+};
+
+// The next line of the filler of a file of the shape, without its line end; number counts lines.
+std::string_view fillerLine(Shape shape, std::size_t number) {
+  static const std::string comment = tirmo::common::cp437::fromUtf8(
+      "; Selitysrivi, jonka lukija ohittaa: hinnat ovat penneinä, ja väliin mahtuu mitä tahansa "
+      "tekstiä ja numeroita.");
+  static const std::string long4000 = [] {
+    std::string text;
+    while (text.size() < 4000)
+      text += comment;
+    return text.substr(0, 4000);
+  }();
+  switch (shape) {
+    case Shape::Comments:
+      return std::string_view(comment).substr(0, 20 + number % 80);
+    case Shape::EmptyLines:
+      return {};
+    case Shape::Lines250:
+      return std::string_view(long4000).substr(0, 250);
+    case Shape::Lines4000:
+      return long4000;
+  }
+  return {};
+}
+
+// A directory holding TIRMO.CFG of the given shape and size: filler lines, then the six groups.
+// It is written once and kept for every later run with that shape and size.
+fs::path directoryWithFileOf(Shape shape, const char* name, std::size_t bytes) {
   static const BenchDirectory base;
-  const fs::path directory = base.path() / std::to_string(bytes);
+  const fs::path directory = base.path() / name / std::to_string(bytes);
   const fs::path file = directory / "TIRMO.CFG";
   if (fs::exists(file) && fs::file_size(file) == bytes) return directory;
   fs::create_directories(directory);
-  const std::string comment = tirmo::common::cp437::fromUtf8(
-      "; Selitysrivi, jonka lukija ohittaa: hinnat ovat penneinä, ja väliin mahtuu mitä tahansa "
-      "tekstiä ja numeroita.");
   std::string text;
   text.reserve(bytes);
-  for (std::size_t length = 20; text.size() + 101 + tariffGroups().size() <= bytes;
-       length = length == 99 ? 20 : length + 1) {
-    text.append(comment, 0, length).append("\r\n");
+  for (std::size_t number = 0;; ++number) {
+    const std::string_view line = fillerLine(shape, number);
+    if (text.size() + line.size() + 4 + tariffGroups().size() > bytes) break;
+    text.append(line).append("\r\n");
   }
   text.append(bytes - text.size() - tariffGroups().size() - 2, ';').append("\r\n");
   text += tariffGroups();
@@ -80,9 +122,9 @@ fs::path directoryWithFileOf(std::size_t bytes) {
   return directory;
 }
 
-void readTariffsThroughComments(benchmark::State& state) {
+void readTariffsThrough(benchmark::State& state, Shape shape, const char* name) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
-  fs::current_path(directoryWithFileOf(bytes));
+  fs::current_path(directoryWithFileOf(shape, name, bytes));
   tirmo::tariff::TariffTable table;
   for (auto _ : state) {
     std::optional<tirmo::tariff::TariffFile> file1;
@@ -91,11 +133,18 @@ void readTariffsThroughComments(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(readTariffsThroughComments)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 100'000'000)
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const auto& [shape, name] : kShapes) {
+    benchmark::RegisterBenchmark((std::string("readTariffsThrough/") + name).c_str(),
+                                 readTariffsThrough, shape, name)
+        ->RangeMultiplier(10)
+        ->Range(1'000'000, 100'000'000)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -29,6 +29,13 @@ int main() {
     report("tirmo: vakiosyötteen ja -tulosteen on oltava pääte", traits);
     return 2;
   }
+  if (const char* term = std::getenv("TERM"); !terminal::drawsPictures(term)) {
+    const std::string told = term != nullptr && *term != '\0'
+                                 ? "TERM on \"" + std::string(term) + "\""
+                                 : std::string("TERM puuttuu");
+    report("tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (" + told + ")", traits);
+    return 2;
+  }
   terminal::PosixTerminal terminal(traits);
   screen::TextConsole console(terminal);
   shell::CommandInterpreter shell(terminal);

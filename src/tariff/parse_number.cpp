@@ -1,7 +1,8 @@
 // A value line is read in three steps. The scan takes the form of the number at the start of the
-// text as it is written, whatever its size; the check holds it against the rules that make a value
-// worth 0; only a form that passes is converted, by one piece of arithmetic, a product or a
-// quotient rounded once in extended precision. So nothing here can fail.
+// text as it is written; the check holds it against the rules that make a value worth 0; only a
+// form that passes is converted, by one piece of arithmetic, a product or a quotient rounded once
+// in extended precision. So nothing here can fail. Where the scan stops is where the rest of the
+// line begins, which the file checker shows (numberLength).
 #include "tariff/parse_number.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <variant>
 #include <vector>
 
 namespace tirmo::tariff {
@@ -26,16 +28,18 @@ class Cursor {
   // The next character; NUL at the end, which no form accepts.
   char peek() const { return position_ == text_.size() ? '\0' : text_[position_]; }
   void advance() { ++position_; }
+  std::size_t position() const { return position_; }
   bool accept(char c) {
     if (position_ == text_.size() || text_[position_] != c) return false;
     advance();
     return true;
   }
   bool acceptEither(char a, char b) { return accept(a) || accept(b); }
-  // The run of decimal digits at the cursor, perhaps empty.
-  std::string_view takeDigits() {
+  bool atDigit() const { return peek() >= '0' && peek() <= '9'; }
+  // The run of decimal digits at the cursor, perhaps empty, of at most limit digits.
+  std::string_view takeDigits(std::size_t limit = std::string_view::npos) {
     const std::size_t first = position_;
-    while (peek() >= '0' && peek() <= '9')
+    while (atDigit() && position_ - first < limit)
       advance();
     return text_.substr(first, position_ - first);
   }
@@ -58,6 +62,7 @@ struct DecimalForm {
   bool negative = false;
   std::string_view integerDigits;
   std::string_view fractionDigits;
+  bool nineteenthDigit = false;  // a digit follows the first 18
   bool exponentLetter = false;
   bool negativeExponent = false;
   std::string_view exponentDigits;
@@ -76,11 +81,17 @@ struct DecimalForm {
   }
 };
 
+// The scan gives up, leaving the rest unread, at a 19th digit before the exponent and when neither
+// part has a digit: no exponent can make such a form a number.
 DecimalForm scanDecimal(Cursor& cursor) {
   DecimalForm form;
   form.negative = takeSign(cursor);
-  form.integerDigits = cursor.takeDigits();
-  if (cursor.accept('.')) form.fractionDigits = cursor.takeDigits();
+  form.integerDigits = cursor.takeDigits(kMaxMantissaDigits);
+  if (!cursor.atDigit() && cursor.accept('.')) {
+    form.fractionDigits = cursor.takeDigits(kMaxMantissaDigits - form.integerDigits.size());
+  }
+  form.nineteenthDigit = cursor.atDigit();
+  if (form.nineteenthDigit || form.mantissaDigits() == 0) return form;
   form.exponentLetter = cursor.acceptEither('E', 'e') || cursor.acceptEither('D', 'd');
   if (form.exponentLetter) {
     form.negativeExponent = takeSign(cursor);
@@ -92,7 +103,7 @@ DecimalForm scanDecimal(Cursor& cursor) {
 // The five rules that make a decimal number worth 0.
 bool isRefused(const DecimalForm& form) {
   return form.mantissaDigits() == 0 ||                            // no digit at all
-         form.mantissaDigits() > kMaxMantissaDigits ||            // more than 18 digits
+         form.nineteenthDigit ||                                  // more than 18 digits
          (form.exponentLetter && form.exponentDigits.empty()) ||  // E or D, no digit
          form.exponentValue() > kMaxExponentValue ||              // exponent above 324
          std::abs(form.powerOfTen()) > kMaxPowerOfTen;            // 10^k beyond 10^±306
@@ -107,7 +118,8 @@ unsigned radixDigit(char c) {
   return 36;
 }
 
-// The digits after "&" in their radix, held at one above 16 bits once past them.
+// The digits after "&" in their radix; the scan gives up at the digit that takes them past 16
+// bits.
 struct RadixForm {
   bool anyDigit = false;
   std::uint32_t value = 0;
@@ -126,8 +138,9 @@ RadixForm scanRadix(Cursor& cursor) {
   RadixForm form;
   for (unsigned digit = radixDigit(cursor.peek()); digit < radix;
        digit = radixDigit(cursor.peek())) {
+    form.value = form.value * radix + digit;
+    if (form.value > kMaxRadixValue) break;
     form.anyDigit = true;
-    form.value = std::min(form.value * radix + digit, kMaxRadixValue + 1);
     cursor.advance();
   }
   return form;
@@ -211,14 +224,25 @@ common::Extended checkedValue(const Form& form) {
   return isRefused(form) ? common::Extended{} : convert(form);
 }
 
+// The blanks, tabs and LFs before the number, then its form.
+std::variant<RadixForm, DecimalForm> scanNumber(Cursor& cursor) {
+  while (cursor.acceptEither(' ', '\t') || cursor.accept('\n'))
+    continue;
+  if (cursor.accept('&')) return scanRadix(cursor);
+  return scanDecimal(cursor);
+}
+
 }  // namespace
 
 common::Extended parseNumber(std::string_view text) {
   Cursor cursor(text);
-  while (cursor.acceptEither(' ', '\t') || cursor.accept('\n'))
-    continue;
-  if (cursor.accept('&')) return checkedValue(scanRadix(cursor));
-  return checkedValue(scanDecimal(cursor));
+  return std::visit([](const auto& form) { return checkedValue(form); }, scanNumber(cursor));
+}
+
+std::size_t numberLength(std::string_view text) {
+  Cursor cursor(text);
+  scanNumber(cursor);
+  return cursor.position();
 }
 
 }  // namespace tirmo::tariff

@@ -46,19 +46,21 @@ void skipLineFeeds(TariffFile& file) {
   }
 }
 
-// Whether the next read starts somewhere after a line cut at this 255th character; after any
-// other character that character itself starts the next line.
-bool endsFullLine(char last) {
-  return last == ',' || last == ' ' || last == '\t' || last == '"' || last == kLf || last == kCr;
-}
-
-// After a line cut at its 255th character, last (already taken), the separator that may follow
-// it is taken too, so that the next line begins after it.
-void skipSeparatorAfter(TariffFile& file, char last) {
-  switch (last) {
+// A line has just been filled with its 255th character, c, which is still the next byte of the
+// file. Where the next read begins depends on c alone: right after a comma; after a blank, tab or
+// quote, past the blanks and tabs that follow and then one separator (a comma, a CR with its LFs,
+// or a LF with the CR or LF after it and the LFs after that); after a LF, past a CR or LF right
+// after it and the LFs after that; after a CR (kept because a LF came before it), past its LFs.
+// Any other character begins the next line itself.
+void resumeAfterFullLine(TariffFile& file, char c) {
+  switch (c) {
+    case ',':
+      file.take(1);
+      return;
     case ' ':
     case '\t':
     case '"': {
+      file.take(1);
       for (auto bytes = file.lookahead(); !bytes.empty() && (bytes[0] == ' ' || bytes[0] == '\t');
            bytes = file.lookahead()) {
         file.take(1);
@@ -77,6 +79,7 @@ void skipSeparatorAfter(TariffFile& file, char last) {
       return;
     }
     case kLf: {
+      file.take(1);
       const auto bytes = file.lookahead();
       if (!bytes.empty() && (bytes[0] == kCr || bytes[0] == kLf)) {
         file.take(1);
@@ -85,10 +88,43 @@ void skipSeparatorAfter(TariffFile& file, char last) {
       return;
     }
     case kCr:
+      file.take(1);
       skipLineFeeds(file);
       return;
     default:
       return;
+  }
+}
+
+// The length of the run of CR and LF bytes at the start of bytes. A file of empty lines is one run
+// of millions of them, so they are tested sixteen at a time.
+std::size_t lineEndRunLength(std::string_view bytes) {
+  using Block = unsigned char __attribute__((vector_size(16)));
+  std::size_t length = 0;
+  for (; length + sizeof(Block) <= bytes.size(); length += sizeof(Block)) {
+    Block block;
+    std::memcpy(&block, bytes.data() + length, sizeof block);
+    const auto lineEnd = (block == kCr) | (block == kLf);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lineEnd, sizeof halves);
+    if ((halves[0] & halves[1]) != ~std::uint64_t{0}) break;
+  }
+  while (length < bytes.size() && (bytes[length] == kCr || bytes[length] == kLf))
+    ++length;
+  return length;
+}
+
+// Where the whole lines at the start of bytes surely end, just after a CR; 0 when there is no such
+// CR before the first `first`.
+std::size_t endOfLinesWithout(std::string_view bytes, char first) {
+  if (bytes[0] == kCr) return lineEndRunLength(bytes);
+  const std::string_view stretch = bytes.substr(0, bytes.find(first));
+  // bytes[0] is no CR, so every CR found has a byte before it.
+  for (std::size_t length = stretch.size();;) {
+    const auto* cr = static_cast<const char*>(::memrchr(stretch.data(), kCr, length));
+    if (cr == nullptr) return 0;
+    length = static_cast<std::size_t>(cr - stretch.data());
+    if (cr[-1] != kLf) return length + 1;
   }
 }
 
@@ -103,6 +139,7 @@ TariffFile::~TariffFile() {
 }
 
 void TariffFile::fill(std::size_t wanted) {
+  passed_ += begin_;
   std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
@@ -144,22 +181,32 @@ void readFileLine(TariffFile& file, std::string& line) {
         file.take(window.size());
         continue;
       }
-      const char last = line.back();
-      file.take(endsFullLine(last) ? window.size() : window.size() - 1);
-      skipSeparatorAfter(file, last);
+      file.take(window.size() - 1);
+      resumeAfterFullLine(file, line.back());
       return;
     }
     line.append(window.substr(0, cr));
-    file.take(cr + 1);
     if (line.empty() || line.back() != kLf) {
+      file.take(cr + 1);
       skipLineFeeds(file);
       return;
     }
     line.push_back(kCr);  // a CR right after a stored LF is an ordinary character
     if (line.size() == kMaxLineLength) {
-      skipSeparatorAfter(file, kCr);
+      file.take(cr);
+      resumeAfterFullLine(file, kCr);
       return;
     }
+    file.take(cr + 1);
+  }
+}
+
+void skipLinesNotBeginningWith(TariffFile& file, char first) {
+  for (std::string_view bytes = file.lookahead(); !bytes.empty(); bytes = file.lookahead()) {
+    const std::size_t end = endOfLinesWithout(bytes, first);
+    if (end == 0) return;
+    file.take(end);
+    skipLineFeeds(file);
   }
 }
 

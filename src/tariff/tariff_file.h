@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,12 +31,15 @@ class TariffFile {
   }
   // Takes the first count bytes of the last lookahead.
   void take(std::size_t count) { begin_ += count; }
+  // How many bytes of the file have been taken so far.
+  std::uint64_t offset() const { return passed_ + begin_; }
 
  private:
   void fill(std::size_t wanted);
 
   int descriptor_;
   std::unique_ptr<char[]> buffer_;
+  std::uint64_t passed_ = 0;  // bytes of the file before the start of the buffer
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;  // the end of the file or a Ctrl-Z is in the buffer at end_
@@ -45,5 +49,13 @@ class TariffFile {
 // after it, or 255 characters, or the end of the file. A LF alone ends no line, and a CR right
 // after a stored LF is kept as a character. Reading when nothing is left fails with InputPastEnd.
 void readFileLine(TariffFile& file, std::string& line);
+
+// Passes over the lines at the read position that certainly do not begin with first (neither a CR
+// nor a LF), in bulk, exactly as that many readFileLine calls would, and stops before the first
+// line that might begin with it or that it cannot tell. Two kinds of stretch are such lines: a
+// run of CR and LF bytes that begins with a CR, which is empty lines; and the bytes up to a CR
+// with no `first` among them, when the byte before the CR is no LF, so that the CR surely ends a
+// line wherever the 255-character limit cuts the lines before it.
+void skipLinesNotBeginningWith(TariffFile& file, char first);
 
 }  // namespace tirmo::tariff

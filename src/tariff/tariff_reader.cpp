@@ -4,7 +4,6 @@
 #include "tariff/tariff_reader.h"
 
 #include <string>
-#include <string_view>
 
 #include "common/extended.h"
 #include "common/failure.h"
@@ -16,15 +15,6 @@ namespace {
 
 constexpr std::string_view kFileName = "tirmo.cfg";
 
-// The markers, as code page 437 bytes (0x84 is ä), in the order the groups are read. A line is a
-// marker line when its first six bytes are exactly these.
-constexpr std::string_view kPerCallMarker = "# vain";
-constexpr std::string_view kPerUnitMarker = "# Paik";
-constexpr std::string_view kBandLabelMarker = "# ess\x84";
-constexpr std::string_view kIgnoredValueMarker = "# r\x84\x84,";
-constexpr std::string_view kFirstRateMarker = "# Kauk";
-constexpr std::string_view kLaterRateMarker = "# Muut";
-
 std::string raisedToCapitals(std::string_view name) {
   std::string raised(name);
   for (char& c : raised) {
@@ -32,6 +22,71 @@ std::string raisedToCapitals(std::string_view name) {
   }
   return raised;
 }
+
+// The observer of the program's own reads: it hears nothing, and as its calls compile to nothing
+// the program's read is the same code it would be without observers.
+struct NoObserver {
+  void searchBegins(const TariffGroup&, std::uint64_t) {}
+  void markerLine(const TariffGroup&, std::uint64_t, std::string_view) {}
+  void valueLine(const TariffGroup&, std::uint64_t, std::string_view) {}
+};
+
+template <typename Observer>
+class LineReader {
+ public:
+  LineReader(TariffFile& file, Observer& observer) : file_(file), observer_(observer) {}
+
+  // Reads up to and including the next line that begins with the group's marker. Lines that
+  // cannot begin with it are passed over in bulk; every other line is read and compared.
+  void skipPast(const TariffGroup& group) {
+    observer_.searchBegins(group, file_.offset());
+    std::uint64_t start = 0;
+    do {
+      skipLinesNotBeginningWith(file_, group.marker.front());
+      start = file_.offset();
+      readFileLine(file_, line_);
+    } while (!line_.starts_with(group.marker));
+    observer_.markerLine(group, start, line_);
+    group_ = &group;
+  }
+  // The next value line of the group last found.
+  const std::string& text() {
+    const std::uint64_t start = file_.offset();
+    readFileLine(file_, line_);
+    observer_.valueLine(*group_, start, line_);
+    return line_;
+  }
+  common::Extended number() { return parseNumber(text()); }
+
+ private:
+  TariffFile& file_;
+  Observer& observer_;
+  const TariffGroup* group_ = nullptr;
+  std::string line_;
+};
+
+template <typename Observer>
+void readGroups(TariffTable& table, TariffFile& file, Observer& observer) {
+  const auto& [perCall, perUnit, bandLabels, ignored, firstRates, laterRates] = kTariffGroups;
+  LineReader<Observer> lines(file, observer);
+  lines.skipPast(perCall);
+  table.perCallCharge = common::storeFloat(lines.number());
+  lines.skipPast(perUnit);
+  table.perUnitCharge = common::storeFloat(lines.number());
+  lines.skipPast(bandLabels);
+  for (std::string& label : table.bandLabel)
+    label = lines.text();
+  lines.skipPast(ignored);
+  table.ignoredValue = common::roundToInt32(lines.number());
+  lines.skipPast(firstRates);
+  for (float& rate : table.bandFirstRate)
+    rate = common::storeFloat(lines.number());
+  lines.skipPast(laterRates);
+  for (float& rate : table.bandLaterRate)
+    rate = common::storeFloat(lines.number());
+}
+
+}  // namespace
 
 // The file name is raised to capitals, as the old file system stored every name. Where names keep
 // their case, that capital name is taken when it exists; otherwise the name that differs from it
@@ -43,47 +98,16 @@ std::filesystem::path findTariffFile() {
   return *found;
 }
 
-class LineReader {
- public:
-  explicit LineReader(TariffFile& file) : file_(file) {}
-
-  // Reads up to and including the next line that begins with marker.
-  void skipPast(std::string_view marker) {
-    do {
-      readFileLine(file_, line_);
-    } while (!line_.starts_with(marker));
-  }
-  const std::string& text() {
-    readFileLine(file_, line_);
-    return line_;
-  }
-  common::Extended number() { return parseNumber(text()); }
-
- private:
-  TariffFile& file_;
-  std::string line_;
-};
-
-}  // namespace
-
 void readTariffs(TariffTable& table, std::optional<TariffFile>& file1) {
   file1.emplace(findTariffFile());
-  LineReader lines(*file1);
-  lines.skipPast(kPerCallMarker);
-  table.perCallCharge = common::storeFloat(lines.number());
-  lines.skipPast(kPerUnitMarker);
-  table.perUnitCharge = common::storeFloat(lines.number());
-  lines.skipPast(kBandLabelMarker);
-  for (std::string& label : table.bandLabel)
-    label = lines.text();
-  lines.skipPast(kIgnoredValueMarker);
-  table.ignoredValue = common::roundToInt32(lines.number());
-  lines.skipPast(kFirstRateMarker);
-  for (float& rate : table.bandFirstRate)
-    rate = common::storeFloat(lines.number());
-  lines.skipPast(kLaterRateMarker);
-  for (float& rate : table.bandLaterRate)
-    rate = common::storeFloat(lines.number());
+  NoObserver none;
+  readGroups(table, *file1, none);
+}
+
+void readTariffs(const std::filesystem::path& path, TariffTable& table,
+                 std::optional<TariffFile>& file1, ReadObserver& observer) {
+  file1.emplace(path);
+  readGroups(table, *file1, observer);
 }
 
 }  // namespace tirmo::tariff

@@ -1,6 +1,7 @@
 #include "terminal/colours.h"
 
 #include <array>
+#include <string_view>
 
 namespace tirmo::terminal {
 namespace {
@@ -82,11 +83,50 @@ std::string colourParameters(int number, bool foreground, ColourDepth depth) {
 
 }  // namespace
 
-std::string selectGraphicRendition(std::uint8_t attribute, ColourDepth depth) {
-  std::string sequence = "\x1b[0;" + colourParameters(attribute & 0x0F, true, depth) + ";" +
-                         colourParameters((attribute >> 4) & 0x07, false, depth);
-  if ((attribute & 0x80) != 0) sequence += ";5";
-  return sequence + "m";
+Renditions::Renditions(ColourDepth depth) {
+  for (std::size_t number = 0; number < foregrounds_.size(); ++number)
+    foregrounds_[number] = colourParameters(static_cast<int>(number), true, depth);
+  for (std::size_t number = 0; number < backgrounds_.size(); ++number)
+    backgrounds_[number] = colourParameters(static_cast<int>(number), false, depth);
+}
+
+std::size_t Renditions::change(std::string* out, int from, std::uint8_t to) const {
+  if (from == to) return 0;
+  const std::string& foreground = foregrounds_[to & 0x0Fu];
+  const std::string& background = backgrounds_[(to >> 4) & 0x07u];
+  const bool blink = (to & 0x80) != 0;
+  // The whole rendition: 0 clears whatever else the terminal had, then both colours.
+  const std::size_t whole = 2 + foreground.size() + 1 + background.size() + (blink ? 2 : 0);
+  std::size_t parts = whole + 1;
+  bool changesForeground = false, changesBackground = false, changesBlink = false;
+  if (from != kUnknownRendition) {
+    changesForeground = ((from ^ to) & 0x0F) != 0;
+    changesBackground = ((from ^ to) & 0x70) != 0;
+    changesBlink = ((from ^ to) & 0x80) != 0;
+    parts = (changesForeground ? foreground.size() + 1 : 0) +
+            (changesBackground ? background.size() + 1 : 0) + (changesBlink ? (blink ? 2 : 3) : 0) -
+            1;
+  }
+  const bool useParts = parts < whole;
+  const std::size_t length = 3 + (useParts ? parts : whole);
+  if (out == nullptr) return length;
+  *out += "\x1b[";
+  if (!useParts) {
+    *out += "0;" + foreground + ";" + background;
+    if (blink) *out += ";5";
+  } else {
+    const char* separator = "";
+    auto add = [&](std::string_view part) {
+      *out += separator;
+      *out += part;
+      separator = ";";
+    };
+    if (changesForeground) add(foreground);
+    if (changesBackground) add(background);
+    if (changesBlink) add(blink ? "5" : "25");
+  }
+  *out += 'm';
+  return length;
 }
 
 }  // namespace tirmo::terminal

@@ -4,6 +4,7 @@
 // markers) is one key 0, the plain Left arrow told apart.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -13,6 +14,11 @@
 
 namespace tirmo::terminal {
 
+// How long an Esc waits for the rest of a sequence before it counts as the Esc key. A sequence
+// split in transit (over a slow or busy link) arrives in parts; 100 ms covers such links and is
+// still no wait a person notices.
+inline constexpr std::chrono::milliseconds kLoneEscapeWait{100};
+
 class KeyDecoder {
  public:
   // Bytes as read from the terminal, split anywhere.
@@ -21,8 +27,8 @@ class KeyDecoder {
   std::optional<display::Key> next();
   // An Esc, alone or with the start of a sequence after it, waits for what may follow it.
   bool holdsLoneEscape() const;
-  // Called when 30 ms passed with no byte after such an Esc: a lone Esc is the Esc key (27), an
-  // unfinished sequence is the one key 0 it began (Alt+[ and Alt+O look like that).
+  // Called when kLoneEscapeWait passed with no byte after such an Esc: a lone Esc is the Esc key
+  // (27), an unfinished sequence is the one key 0 it began (Alt+[ and Alt+O look like that).
   void escapeTimedOut();
 
  private:

@@ -21,26 +21,46 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr auto kEscapeWait = std::chrono::milliseconds(30);
 constexpr int kNeededColumns = display::kColumns;
 constexpr int kNeededRows = display::kRows;
 
-constexpr auto kTakeOver = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J"sv;
+// Taking the terminal over leaves the screen as it is until the first frame clears it.
+constexpr auto kTakeOver = "\x1b[?7l\x1b[?25l"sv;
 constexpr auto kClear = "\x1b[0m\x1b[H\x1b[2J"sv;
 constexpr auto kHideCursor = "\x1b[?25l"sv;
 constexpr auto kBeep = "\a"sv;
 // Giving the terminal back. The picture stays: the cursor goes to the line below its last row, on
 // a taller terminal the row under it, on one of exactly 25 rows a new line that scrolls it up by
-// one. A cleared display keeps its cursor at the top left; the size notice is wiped first.
+// one. A cleared display (or one not yet painted) keeps its cursor where it is; the size notice is
+// wiped first.
 constexpr auto kEndBelowPicture = "\x1b[0m\x1b[25;1H\r\n\x1b[?7h\x1b[?25h"sv;
 constexpr auto kEndCleared = "\x1b[0m\x1b[?7h\x1b[?25h"sv;
 constexpr auto kEndAfterNotice = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h"sv;
 
-// The signals that end the program; each restores the terminal and then takes its default action,
-// so that the exit status is the signal's.
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-
+// What the screen holds: nothing of the program's (not painted yet, or reset), the picture, or
+// the size notice.
 enum Shows : int { kCleared, kPicture, kNotice };
+
+void onEndingSignal(int signal);
+void onResize(int signal);
+void onSuspend(int signal);
+void onContinue(int signal);
+
+// Every signal the terminal is handled for while it is the program's. The ending ones give the
+// terminal back and then take their default action, so that the exit status is the signal's.
+struct Handled {
+  int signal;
+  void (*handler)(int);
+};
+constexpr Handled kHandled[] = {
+    {SIGHUP, onEndingSignal},   // the terminal is gone
+    {SIGINT, onEndingSignal},   // from outside: Ctrl+C itself is a key
+    {SIGQUIT, onEndingSignal},  // from outside, as SIGINT
+    {SIGTERM, onEndingSignal},
+    {SIGWINCH, onResize},   // the size changed: the picture anew, or the size notice
+    {SIGTSTP, onSuspend},   // stopped from outside: Ctrl+Z itself is a key
+    {SIGCONT, onContinue},  // continued after a stop of any kind
+};
 
 // Shared with the signal handlers, and so only what they may touch: plain values and file
 // descriptors.
@@ -49,12 +69,9 @@ struct Shared {
   termios raw{};
   volatile std::sig_atomic_t active = 0;  // the terminal is ours and not yet given back
   volatile std::sig_atomic_t shows = kCleared;
-  int wakeRead = -1;  // the resize handler's self-pipe
+  int wakeRead = -1;  // the self-pipe that resizes and continuations wake the key reader with
   int wakeWrite = -1;
-  struct sigaction previous[std::size(kEndingSignals)]{};
-  struct sigaction previousResize {};
-  struct sigaction previousSuspend {};
-  struct sigaction previousContinue {};
+  struct sigaction previous[std::size(kHandled)]{};
   std::terminate_handler previousTerminate = nullptr;
 };
 Shared shared;
@@ -75,13 +92,29 @@ void writeAll(std::string_view bytes) {
   }
 }
 
+void wake() {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
+}
+
+// The two halves of owning the terminal, async-signal-safe, for the start and a continuation,
+// and for every ending and a stop from outside.
+void takeOver() {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
+  writeAll(kTakeOver);
+}
+
+void giveBack() {
+  const int shows = shared.shows;
+  writeAll(shows == kPicture ? kEndBelowPicture : shows == kNotice ? kEndAfterNotice : kEndCleared);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+}
+
 // Async-signal-safe; the first call gives the terminal back, later ones do nothing.
 void restoreTerminal() {
   if (shared.active == 0) return;
   shared.active = 0;
-  const int shows = shared.shows;
-  writeAll(shows == kPicture ? kEndBelowPicture : shows == kNotice ? kEndAfterNotice : kEndCleared);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+  giveBack();
 }
 
 void onEndingSignal(int signal) {
@@ -100,8 +133,7 @@ void onEndingSignal(int signal) {
 
 void onResize(int) {
   const int savedErrno = errno;
-  const char wake = 0;
-  [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &wake, 1);
+  wake();
   errno = savedErrno;
 }
 
@@ -109,10 +141,7 @@ void onResize(int) {
 // ending while the program waits, and taken over again when it is continued.
 void onSuspend(int) {
   const int savedErrno = errno;
-  if (shared.active != 0) {
-    writeAll(shared.shows == kPicture ? kEndBelowPicture : kEndCleared);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
-  }
+  if (shared.active != 0) giveBack();
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   struct sigaction ours {};
@@ -127,14 +156,12 @@ void onSuspend(int) {
 }
 
 // Continued, after a stop of any kind: whoever had the terminal meanwhile may have changed its
-// settings and its screen, so raw input comes back and the picture is painted anew.
+// settings and its screen, so raw input comes back and the key reader is woken to paint anew.
 void onContinue(int) {
   const int savedErrno = errno;
   if (shared.active != 0) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
-    writeAll(kTakeOver);
-    const char wake = 0;
-    [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &wake, 1);
+    takeOver();
+    wake();
   }
   errno = savedErrno;
 }
@@ -145,28 +172,36 @@ void onContinue(int) {
   std::abort();
 }
 
-// Keeps the ending signals waiting while the terminal is half written or being set up, so that
-// their handler never cuts into an escape sequence.
-class EndingSignalsHeld {
+sigset_t handledSignals() {
+  sigset_t signals;
+  ::sigemptyset(&signals);
+  for (const Handled& handled : kHandled)
+    ::sigaddset(&signals, handled.signal);
+  return signals;
+}
+
+// Keeps the handled signals waiting while the terminal is half written or being set up, so that
+// their handlers never cut into an escape sequence.
+class SignalsHeld {
  public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    ::sigemptyset(&held);
-    for (int signal : kEndingSignals)
-      ::sigaddset(&held, signal);
+  SignalsHeld() {
+    const sigset_t held = handledSignals();
     ::sigprocmask(SIG_BLOCK, &held, &before_);
   }
-  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
   sigset_t before_;
 };
 
 // Single keys as typed, none echoed and none taken by the line discipline (Ctrl+C is the key 3,
-// Ctrl+S and Ctrl+Q are keys too), eight-bit clean for UTF-8. Output processing stays as found.
+// Ctrl+S and Ctrl+Q are keys too), eight-bit clean for UTF-8. Output processing stays as found,
+// except that a carriage return goes out as itself wherever the line discipline thinks the cursor
+// is: the renderer moves the cursor with it.
 termios rawMode(termios mode) {
+  mode.c_oflag &= ~tcflag_t{OCRNL | ONOCR};
   mode.c_iflag &= ~tcflag_t{IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON};
   mode.c_lflag &= ~tcflag_t{ECHO | ECHONL | ICANON | ISIG | IEXTEN};
   mode.c_cflag &= ~tcflag_t{CSIZE | PARENB};
@@ -176,17 +211,18 @@ termios rawMode(termios mode) {
   return mode;
 }
 
-void install(int signal, void (*handler)(int), struct sigaction* previous) {
-  ::sigaction(signal, nullptr, previous);
-  // A signal ignored when the program started (nohup) stays ignored.
-  if (previous->sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  ::sigemptyset(&action.sa_mask);
-  for (int ending : kEndingSignals)
-    ::sigaddset(&action.sa_mask, ending);
-  action.sa_flags = signal == SIGWINCH || signal == SIGCONT ? SA_RESTART : 0;
-  ::sigaction(signal, &action, nullptr);
+// A signal ignored when the program started (nohup) stays ignored. No handler runs inside another,
+// so that none cuts into what another writes.
+void installHandlers() {
+  for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+    ::sigaction(kHandled[i].signal, nullptr, &shared.previous[i]);
+    if (shared.previous[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = kHandled[i].handler;
+    action.sa_mask = handledSignals();
+    action.sa_flags = SA_RESTART;
+    ::sigaction(kHandled[i].signal, &action, nullptr);
+  }
 }
 
 std::string sizeNotice(int columns, int rows, const TerminalTraits& traits) {
@@ -223,46 +259,30 @@ std::string forTerminal(std::string_view utf8, const TerminalTraits& traits) {
 }
 
 PosixTerminal::PosixTerminal(TerminalTraits traits) : renderer_(traits), traits_(traits) {
-  EndingSignalsHeld held;
+  SignalsHeld held;
   if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) {
     throw std::runtime_error("standard input is not a terminal");
   }
-  int wake[2];
-  if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  shared.wakeRead = wake[0];
-  shared.wakeWrite = wake[1];
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    install(kEndingSignals[i], onEndingSignal, &shared.previous[i]);
-  }
-  install(SIGWINCH, onResize, &shared.previousResize);
-  install(SIGTSTP, onSuspend, &shared.previousSuspend);
-  install(SIGCONT, onContinue, &shared.previousContinue);
+  int pipe[2];
+  if (::pipe2(pipe, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  shared.wakeRead = pipe[0];
+  shared.wakeWrite = pipe[1];
+  installHandlers();
   shared.previousTerminate = std::set_terminate(restoreThenTerminate);
 
   shared.shows = kCleared;
   shared.active = 1;
   shared.raw = rawMode(shared.saved);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
-  writeAll(kTakeOver);
+  takeOver();
   measureSize();
 }
 
 void PosixTerminal::restore() {
   if (shared.wakeRead < 0) return;
-  {
-    EndingSignalsHeld held;
-    restoreTerminal();
-  }
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    if (shared.previous[i].sa_handler != SIG_IGN) {
-      ::sigaction(kEndingSignals[i], &shared.previous[i], nullptr);
-    }
-  }
-  ::sigaction(SIGWINCH, &shared.previousResize, nullptr);
-  for (auto [signal, previous] : {std::pair{SIGTSTP, &shared.previousSuspend},
-                                  std::pair{SIGCONT, &shared.previousContinue}}) {
-    if (previous->sa_handler != SIG_IGN) ::sigaction(signal, previous, nullptr);
-  }
+  SignalsHeld held;
+  restoreTerminal();
+  for (std::size_t i = 0; i < std::size(kHandled); ++i)
+    ::sigaction(kHandled[i].signal, &shared.previous[i], nullptr);
   std::set_terminate(shared.previousTerminate);
   ::close(shared.wakeRead);
   ::close(shared.wakeWrite);
@@ -279,7 +299,10 @@ void PosixTerminal::present(const display::ScreenImage& image) {
 display::Key PosixTerminal::readKey() {
   using Clock = std::chrono::steady_clock;
   for (;;) {
-    if (const auto key = decoder_.next()) return *key;
+    // While the notice shows, keys wait: nothing may change that the user cannot see.
+    if (fits()) {
+      if (const auto key = decoder_.next()) return *key;
+    }
     int timeout = -1;
     if (decoder_.holdsLoneEscape()) {
       const auto left = escapeDeadline_ - Clock::now();
@@ -303,7 +326,7 @@ display::Key PosixTerminal::readKey() {
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
       decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-      escapeDeadline_ = Clock::now() + kEscapeWait;
+      escapeDeadline_ = Clock::now() + kLoneEscapeWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has hung up: there will be no more keys, as after SIGHUP.
       endBySignal(SIGHUP);
@@ -312,12 +335,12 @@ display::Key PosixTerminal::readKey() {
 }
 
 void PosixTerminal::beep() {
-  EndingSignalsHeld held;
+  SignalsHeld held;
   writeAll(kBeep);
 }
 
 void PosixTerminal::resetDisplay() {
-  EndingSignalsHeld held;
+  SignalsHeld held;
   writeAll(kClear);
   renderer_.invalidate();
   shared.shows = kCleared;
@@ -344,30 +367,30 @@ void PosixTerminal::measureSize() {
   rows_ = known ? size.ws_row : kNeededRows;
 }
 
+bool PosixTerminal::fits() const {
+  return columns_ >= kNeededColumns && rows_ >= kNeededRows;
+}
+
 // Brings the screen up to date: the picture, repainted whole after a resize, or the notice while
 // the terminal is too small for it. The model is never touched; the picture waits in image_.
 void PosixTerminal::show() {
-  const bool fits = columns_ >= kNeededColumns && rows_ >= kNeededRows;
   int shows = shared.shows;
   std::string bytes;
-  if (!fits) {
+  if (!fits()) {
     if (repaint_ || shows != kNotice) {
       bytes.append(kClear).append(kHideCursor).append(sizeNotice(columns_, rows_, traits_));
       shows = kNotice;
     }
-  } else {
-    if (repaint_ || shows == kNotice) {
-      bytes.append(kClear);
-      renderer_.invalidate();
-      shows = kCleared;
-    }
-    if (hasImage_) {
-      bytes += renderer_.frame(image_);
-      shows = kPicture;
-    }
+  } else if (hasImage_) {
+    if (repaint_ || shows == kNotice) renderer_.invalidate();
+    bytes += renderer_.frame(image_);
+    shows = kPicture;
+  } else if (shows == kNotice) {
+    bytes.append(kClear);
+    shows = kCleared;
   }
   repaint_ = false;
-  EndingSignalsHeld held;
+  SignalsHeld held;
   writeAll(bytes);
   shared.shows = shows;
 }

@@ -25,8 +25,8 @@ std::string forTerminal(std::string_view utf8, const TerminalTraits& traits);
 // Only one exists at a time: the signal handlers that restore the terminal share its state.
 class PosixTerminal final : public display::Terminal {
  public:
-  // Takes over the terminal: raw input with type-ahead kept, autowrap off, cursor hidden, screen
-  // cleared. Standard input and output must be a terminal.
+  // Takes over the terminal: raw input with type-ahead kept, autowrap off, cursor hidden; the
+  // screen stays as it is until the first picture. Standard input and output must be a terminal.
   explicit PosixTerminal(TerminalTraits traits);
   ~PosixTerminal() override { restore(); }
   PosixTerminal(const PosixTerminal&) = delete;
@@ -44,6 +44,7 @@ class PosixTerminal final : public display::Terminal {
 
  private:
   bool takeResize();
+  bool fits() const;
   void measureSize();
   void show();
 

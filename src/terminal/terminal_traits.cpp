@@ -27,6 +27,10 @@ bool isUtf8Locale(std::string_view name) {
 
 }  // namespace
 
+bool drawsPictures(const char* term) {
+  return isSet(term) && std::string_view(term) != "dumb";
+}
+
 TerminalTraits detectTraits(const char* lcAll, const char* lcCtype, const char* lang,
                             const char* colorterm, const char* term) {
   TerminalTraits traits;
@@ -40,6 +44,7 @@ TerminalTraits detectTraits(const char* lcAll, const char* lcCtype, const char* 
   } else {
     traits.colours = ColourDepth::Basic;
   }
+  traits.backgroundErase = term == nullptr || !std::string_view(term).starts_with("screen");
   return traits;
 }
 

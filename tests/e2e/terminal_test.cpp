@@ -292,40 +292,108 @@ TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
   }
 }
 
-struct NotATerminalCase {
+// Typed while the size notice shows, keys wait: nothing changes that the user cannot see, not
+// even the end. Once the picture is back they act, in the order typed.
+TEST(Resize, KeysTypedWhileTooSmallActOnlyOnceThePictureIsBack) {
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  auto waitForNotice = [&] {
+    return pane.waitFor([](const PaneScreen& screen) {
+      return screen.rows == 20 && screen.text.at(0).starts_with("Pääte on liian pieni");
+    });
+  };
+  pane.resize(60, 20);
+  waitForNotice();
+  typeKeys(pane, "++");
+  pane.resize(80, 25);
+  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
+
+  pane.resize(60, 20);
+  waitForNotice();
+  pane.press("Escape");
+  EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(500)), std::nullopt)
+      << "Esc ended the program unseen";
+  EXPECT_TRUE(waitForNotice().text.at(0).starts_with("Pääte on liian pieni"));
+  pane.resize(80, 25);
+  EXPECT_EQ(pane.waitForExit(), 0);
+}
+
+// An arrow key split in transit, as over a slow link (Esc, then the rest of its sequence 50 ms
+// later), is still one key, which the count prompt ignores; the Esc alone would have ended it.
+TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  pane.pressThenType("Escape", std::chrono::milliseconds(50), "[A");
+  typeKeys(pane, "+");
+  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
+}
+
+struct NoPictureCase {
   const char* name;
   const char* redirections;
-  const char* locale;
+  std::vector<std::string> environment;
+  std::vector<std::string> unset;
   const char* message;
 };
 
-void PrintTo(const NotATerminalCase& c, std::ostream* out) {
+void PrintTo(const NoPictureCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class NotATerminal : public ::testing::TestWithParam<NotATerminalCase> {};
+class NoPicturePossible : public ::testing::TestWithParam<NoPictureCase> {};
 
-TEST_P(NotATerminal, SaysSoAndFails) {
-  const NotATerminalCase& c = GetParam();
+// The one line on the screen is the message; the terminal is left as it was.
+TEST_P(NoPicturePossible, SaysSoAndFails) {
+  const NoPictureCase& c = GetParam();
   PaneOptions options;
   options.redirections = c.redirections;
-  options.environment.push_back(std::string("LC_ALL=") + c.locale);
+  options.environment = c.environment;
+  options.unset = c.unset;
   Started started(kNoFiles, options);
   TmuxPane& pane = *started.pane;
   EXPECT_EQ(pane.waitForExit(), 2);
-  EXPECT_EQ(pane.capture().text.at(0), c.message);
+  const PaneScreen screen = pane.capture();
+  EXPECT_EQ(screen.text.at(0), c.message);
+  for (std::size_t row = 2; row <= screen.text.size(); ++row) {
+    EXPECT_EQ(screen.text[row - 1], "") << "row " << row;
+  }
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
 // Without UTF-8 the Finnish letters go as their base letters, as on the screen.
 INSTANTIATE_TEST_SUITE_P(
-    Streams, NotATerminal,
-    ::testing::Values(NotATerminalCase{"InputFromNull", "</dev/null", "C.UTF-8",
-                                       "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
-                      NotATerminalCase{"OutputToNull", ">/dev/null", "C.UTF-8",
-                                       "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
-                      NotATerminalCase{"InputFromNullWithoutUtf8", "</dev/null", "C",
-                                       "tirmo: vakiosyotteen ja -tulosteen on oltava paate"}),
+    Terminals, NoPicturePossible,
+    ::testing::Values(
+        NoPictureCase{"InputFromNull",
+                      "</dev/null",
+                      {"LC_ALL=C.UTF-8"},
+                      {},
+                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
+        NoPictureCase{"OutputToNull",
+                      ">/dev/null",
+                      {"LC_ALL=C.UTF-8"},
+                      {},
+                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
+        NoPictureCase{"InputFromNullWithoutUtf8",
+                      "</dev/null",
+                      {"LC_ALL=C"},
+                      {},
+                      "tirmo: vakiosyotteen ja -tulosteen on oltava paate"},
+        NoPictureCase{"DumbTerminal",
+                      "",
+                      {"LC_ALL=C.UTF-8", "TERM=dumb"},
+                      {},
+                      "tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (TERM on "
+                      "\"dumb\")"},
+        NoPictureCase{"NoTerm",
+                      "",
+                      {"LC_ALL=C.UTF-8"},
+                      {"TERM"},
+                      "tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (TERM "
+                      "puuttuu)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

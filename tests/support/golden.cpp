@@ -132,6 +132,19 @@ std::string describeDifferences(const display::ScreenImage& expected,
   return out.str();
 }
 
+display::ScreenImage blanksAsExpected(const display::ScreenImage& expected,
+                                      display::ScreenImage actual) {
+  for (std::size_t i = 0; i < actual.cells.size(); ++i) {
+    const display::Cell& wanted = expected.cells[i];
+    display::Cell& cell = actual.cells[i];
+    if (wanted.character == ' ' && cell.character == ' ' &&
+        ((wanted.attribute ^ cell.attribute) & 0x70) == 0) {
+      cell.attribute = wanted.attribute;
+    }
+  }
+  return actual;
+}
+
 std::string goldenPath(std::string_view name) {
   return std::string(TIRMO_GOLDEN_DIR) + "/" + std::string(name) + ".screen";
 }

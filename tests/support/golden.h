@@ -26,6 +26,12 @@ display::ScreenImage parseScreen(std::string_view text);
 std::string describeDifferences(const display::ScreenImage& expected,
                                 const display::ScreenImage& actual, bool compareCursor = true);
 
+// actual with the foreground and blink of each blank taken from expected, where both have a blank
+// on the same background: a blank's foreground is never seen, so a terminal's picture is compared
+// with the model's on a blank's character and background alone.
+display::ScreenImage blanksAsExpected(const display::ScreenImage& expected,
+                                      display::ScreenImage actual);
+
 std::string goldenPath(std::string_view name);
 display::ScreenImage loadGolden(std::string_view name);
 

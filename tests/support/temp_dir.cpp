@@ -9,6 +9,11 @@
 
 namespace tirmo::testing {
 
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 TempDir::TempDir() : previous_(std::filesystem::current_path()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tirmo-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -31,8 +36,7 @@ void TempDir::write(std::string_view name, std::string_view bytes) const {
 }
 
 std::string TempDir::read(std::string_view name) const {
-  std::ifstream file(path_ / std::string(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return fileBytes(path_ / std::string(name));
 }
 
 }  // namespace tirmo::testing

@@ -8,6 +8,9 @@
 
 namespace tirmo::testing {
 
+// The whole content of a file, byte for byte.
+std::string fileBytes(const std::filesystem::path& path);
+
 class TempDir {
  public:
   TempDir();

@@ -17,7 +17,9 @@
 #include <thread>
 
 #include "common/cp437.h"
+#include "support/emulated_terminal.h"
 #include "support/golden.h"
+#include "support/text_mode_colours.h"
 
 extern char** environ;
 
@@ -27,12 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kPollInterval = 10ms;
 constexpr std::string_view kSession = "tirmo";
-
-// The text-mode colours as the CGA showed them, numbers 0..15; the pane's colours are mapped back
-// through this table, kept apart from the renderer's so that a wrong colour there shows here.
-constexpr std::array<std::uint32_t, 16> kCgaColours{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 std::string shellQuote(std::string_view text) {
   std::string quoted = "'";
@@ -146,13 +142,6 @@ void applyGraphicRendition(std::string_view parameters, Rendition& rendition,
   }
 }
 
-std::optional<int> cgaNumber(std::uint32_t rgb) {
-  for (std::size_t number = 0; number < kCgaColours.size(); ++number) {
-    if (kCgaColours[number] == rgb) return static_cast<int>(number);
-  }
-  return std::nullopt;
-}
-
 std::string hex(std::uint32_t value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -185,7 +174,7 @@ std::uint8_t attributeOf(const Rendition& rendition, std::string& problems,
 }
 
 // capture-pane -e: rows of UTF-8 text with SGR sequences, the rendition carried from row to row.
-void parseRows(std::string_view captured, PaneScreen& pane) {
+void parseRows(std::string_view captured, PaneScreen& pane, std::vector<bool>& told) {
   Rendition rendition;
   int row = 0;
   while (!captured.empty() && row < pane.rows) {
@@ -223,6 +212,7 @@ void parseRows(std::string_view captured, PaneScreen& pane) {
       if (codePoint == U' ') character = ' ';
       display::Cell& cell = pane.image.at(row, column);
       cell = {character, attributeOf(rendition, pane.problems, where)};
+      told[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] = true;
       pane.defaultColours[static_cast<std::size_t>((row - 1) * display::kColumns + column - 1)] =
           !rendition.foreground && !rendition.background && !rendition.blink;
     }
@@ -247,7 +237,7 @@ bool PaneScreen::blank() const {
   return problems.empty();
 }
 
-TmuxPane::TmuxPane(PaneOptions options) {
+TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(options.rows) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tirmo-tmux-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   harness_ = pattern;
@@ -257,10 +247,16 @@ TmuxPane::TmuxPane(PaneOptions options) {
   // ended by a signal) go nowhere, so that the pane shows only what the program left; bash, because
   // dash writes that one to the terminal whatever its streams are. The status file appears last,
   // once the settings after the program are kept.
-  std::ofstream(harness_ / "run.sh")
-      << "echo $$ > " << h << "/wrapper\n"
-      << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
-      << "stty -g > " << h << "/before\n"
+  std::ofstream script(harness_ / "run.sh");
+  script << "echo $$ > " << h << "/wrapper\n"
+         << "while [ ! -e " << h << "/piping ]; do sleep 0.01; done\n"
+         << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
+         << "stty -g > " << h << "/before\n";
+  for (const auto& variable : options.environment)
+    script << "export " << shellQuote(variable) << '\n';
+  for (const auto& name : options.unset)
+    script << "unset " << name << '\n';
+  script
       << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec " TIRMO_LAUNCHER
          " \"$2\"' tirmo "
       << h << ' ' << shellQuote(TIRMO_BINARY) << " >&3 2>&4 3>&- 4>&- " << options.redirections
@@ -269,6 +265,7 @@ TmuxPane::TmuxPane(PaneOptions options) {
       << "stty -g > " << h << "/after\n"
       << "mv " << h << "/status.new " << h << "/status\n"
       << "exec sleep 100000\n";
+  script.close();
   std::vector<std::string> arguments{"-f",          "/dev/null",
                                      "new-session", "-d",
                                      "-s",          std::string(kSession),
@@ -277,7 +274,6 @@ TmuxPane::TmuxPane(PaneOptions options) {
                                      "-c",          options.workingDirectory.string()};
   std::vector<std::string> environment{"TERM=tmux-256color", "COLORTERM=truecolor",
                                        "LC_ALL=C.UTF-8"};
-  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   for (const auto& variable : environment) {
     arguments.push_back("-e");
     arguments.push_back(variable);
@@ -289,6 +285,9 @@ TmuxPane::TmuxPane(PaneOptions options) {
     arguments.insert(arguments.end(), {";", "set", "-g", std::string(option.substr(0, blank)),
                                        std::string(option.substr(blank + 1))});
   }
+  // The wrapper waits for the pipe, so that the output is kept from the program's first byte.
+  arguments.insert(arguments.end(), {";", "pipe-pane", "-O", "-t", std::string(kSession),
+                                     "touch " + h + "/piping; exec cat > " + h + "/output"});
   tmux(arguments);
 }
 
@@ -328,7 +327,18 @@ void TmuxPane::press(std::string_view keyName) {
   tmux({"send-keys", "-t", std::string(kSession), std::string(keyName)});
 }
 
+void TmuxPane::pressThenType(std::string_view keyName, std::chrono::milliseconds pause,
+                             std::string_view text) {
+  char sleep[32];
+  std::snprintf(sleep, sizeof sleep, "sleep %.3f", static_cast<double>(pause.count()) / 1000);
+  tmux({"send-keys", "-t", std::string(kSession), std::string(keyName), ";", "run-shell", sleep,
+        ";", "send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
+}
+
 void TmuxPane::resize(int columns, int rows) {
+  std::error_code unknown;
+  const std::uintmax_t written = std::filesystem::file_size(harness_ / "output", unknown);
+  sizeChanges_.push_back({unknown ? 0 : written, columns, rows});
   tmux({"resize-window", "-t", std::string(kSession), "-x", std::to_string(columns), "-y",
         std::to_string(rows)});
 }
@@ -374,7 +384,31 @@ PaneScreen TmuxPane::capture() const {
   pane.image.cursorVisible = pane.cursorVisible;
   pane.image.cells.fill(display::Cell{' ', 0x07});
   pane.defaultColours.assign(pane.image.cells.size(), true);
-  parseRows(std::string_view(output).substr(firstLine + 1), pane);
+  std::vector<bool> told(pane.image.cells.size(), false);
+  parseRows(std::string_view(output).substr(firstLine + 1), pane, told);
+
+  // The blanks tmux does not tell, from the program's output replayed at the sizes it was
+  // written for.
+  EmulatedTerminal replayed({true, terminal::ColourDepth::TrueColour}, rows_, columns_);
+  const std::string bytes = readFile(harness_ / "output");
+  std::size_t replayedUpTo = 0;
+  for (const SizeChange& change : sizeChanges_) {
+    if (change.offset > bytes.size()) break;
+    replayed.replay(std::string_view(bytes).substr(replayedUpTo, change.offset - replayedUpTo));
+    replayedUpTo = change.offset;
+    replayed.resize(change.rows, change.columns);
+  }
+  replayed.replay(std::string_view(bytes).substr(replayedUpTo));
+  for (int row = 1; row <= std::min(pane.rows, display::kRows); ++row) {
+    for (int column = 1; column <= std::min(pane.columns, display::kColumns); ++column) {
+      const auto index = static_cast<std::size_t>((row - 1) * display::kColumns + column - 1);
+      if (told[index]) continue;
+      if (const auto background = replayed.background(row, column)) {
+        pane.image.cells[index].attribute = static_cast<std::uint8_t>(0x07 | *background << 4);
+        pane.defaultColours[index] = false;
+      }
+    }
+  }
   return pane;
 }
 
@@ -430,7 +464,8 @@ std::string differencesFromModel(const display::ScreenImage& model, const PaneSc
     if (cell.character == 0) cell.character = ' ';
   }
   std::string differences = pane.problems;
-  differences += describeDifferences(expected, pane.image, compareCursor && model.cursorVisible);
+  differences += describeDifferences(expected, blanksAsExpected(expected, pane.image),
+                                     compareCursor && model.cursorVisible);
   if (compareCursor && !model.cursorVisible && pane.cursorVisible) {
     differences += "cursor: shown, expected hidden\n";
   }

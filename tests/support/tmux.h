@@ -4,7 +4,10 @@
 // compared with golden screens and with the model's own picture.
 //
 // The pane runs a small wrapper that keeps `stty -g` from before and after the program and its
-// exit status, so that a test can tell the terminal was given back as it was found.
+// exit status, so that a test can tell the terminal was given back as it was found. tmux does not
+// report the cells past the last one written on a row, though it shows the background they were
+// erased in; for those the program's output, piped out of the pane from its start, is replayed
+// through a terminal emulator.
 #pragma once
 
 #include <sys/types.h>
@@ -50,7 +53,8 @@ struct PaneOptions {
   std::filesystem::path workingDirectory;  // the program starts here
   int columns = display::kColumns;
   int rows = display::kRows;
-  std::vector<std::string> environment;  // more NAME=value for the program
+  std::vector<std::string> environment;  // more NAME=value for the program, TERM too
+  std::vector<std::string> unset;        // variables the program does not get
   std::string redirections;              // shell redirections of the program's streams
 };
 
@@ -64,6 +68,10 @@ class TmuxPane {
 
   void type(std::string_view text);      // literal characters, UTF-8
   void press(std::string_view keyName);  // a key by tmux's name: Escape, Enter, F1, Left
+  // A key by name, then after a pause literal characters, timed by the tmux server itself, as a
+  // slow link would split a key's sequence.
+  void pressThenType(std::string_view keyName, std::chrono::milliseconds pause,
+                     std::string_view text);
   void resize(int columns, int rows);
   void signal(int signal);  // to the program, once it runs
 
@@ -89,7 +97,17 @@ class TmuxPane {
   std::string tmux(std::vector<std::string> arguments) const;
   std::optional<pid_t> programId(std::chrono::milliseconds wait) const;
 
+  // Where the pane's size changed: the output up to offset was written for the size before.
+  struct SizeChange {
+    std::uintmax_t offset;
+    int columns;
+    int rows;
+  };
+
   std::filesystem::path harness_;
+  int columns_;
+  int rows_;
+  std::vector<SizeChange> sizeChanges_;
 };
 
 // The differences between the model's picture and the pane's, and the cursor's: where the model

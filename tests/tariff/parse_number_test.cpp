@@ -100,6 +100,19 @@ TEST(ParseNumber, ValueLines) {
   }
 }
 
+// Where the number ends, the point after which the rest of a value line is ignored: blanks before
+// it count, a refused form ends where the scan gave it up.
+TEST(ParseNumber, LengthOfTheNumberRead) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"25", 2},     {" \t25 euro", 4}, {"12,5", 2},   {"2O", 1},
+      {"1.5E2x", 5}, {"25E", 3},        {"25euro", 3}, {"&H1Fz", 4},
+      {"&18", 2},    {"abc", 0},        {"", 0},       {"- 5", 1},
+      {"+-5", 1},    {".5.", 2},        {"5.", 2},     {std::string(19, '1'), 18},
+  };
+  for (const auto& [text, length] : cases)
+    EXPECT_EQ(numberLength(text), length) << text;
+}
+
 // Every power of ten the form allows, with mantissas that need all of the 64 bits and none, scaled
 // up and down: each must be the one rounding of the exact digits by the rounded power.
 TEST(ParseNumber, ScalesByEveryPowerOfTenWithOneRounding) {

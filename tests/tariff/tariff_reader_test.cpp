@@ -20,6 +20,7 @@
 #include "common/cp437.h"
 #include "common/failure.h"
 #include "support/exact_model.h"
+#include "support/tariff_read.h"
 #include "support/temp_dir.h"
 
 namespace tirmo::tariff {
@@ -27,6 +28,8 @@ namespace {
 
 using common::FailureNumber;
 using common::cp437::fromUtf8;
+using testing::CycleReads;
+using testing::readTariffFile;
 using testing::TempDir;
 using testing::exact::nearestExtended;
 using testing::exact::scaledByPowerOfTen;
@@ -149,28 +152,15 @@ std::vector<std::string> decoysOf(const std::string& marker) {
   return decoys;
 }
 
-std::optional<FailureNumber> readInto(TariffTable& table, std::optional<TariffFile>& file1) {
-  try {
-    readTariffs(table, file1);
-    return std::nullopt;
-  } catch (const common::RunTimeFailure& failure) {
-    return failure.number;
-  }
-}
-
 struct Outcome {
   std::optional<FailureNumber> failure;
   std::vector<std::string> fields;
 };
 
 Outcome readFile(const std::string& bytes) {
-  TempDir directory;
-  directory.write(kTariffName, bytes);
-  TariffTable table = oldTable();
-  std::optional<TariffFile> file1;
-  const auto failure = readInto(table, file1);
-  EXPECT_TRUE(file1.has_value()) << "the file is left open for the next cycle to close";
-  return {failure, fields(table)};
+  const auto read = readTariffFile(bytes, oldTable());
+  EXPECT_TRUE(read.leftOpen) << "the file is left open for the next cycle to close";
+  return {read.failure, fields(read.table)};
 }
 
 TEST(ReadTariffs, FormsThatReadTheStandardTable) {
@@ -291,28 +281,21 @@ TEST(ReadTariffs, IgnoredValueRoundsToNearestEven) {
       {"-3E9", std::nullopt},
   };
   for (const auto& [line, value] : cases) {
-    TempDir directory;
-    directory.write(kTariffName, joined(replaced(standardLines(), "2.5", {line})));
-    TariffTable table;
-    std::optional<TariffFile> file1;
-    const auto failure = readInto(table, file1);
+    const auto read = readTariffFile(joined(replaced(standardLines(), "2.5", {line})));
     if (value) {
-      EXPECT_EQ(failure, std::nullopt) << line;
-      EXPECT_EQ(table.ignoredValue, *value) << line;
+      EXPECT_EQ(read.failure, std::nullopt) << line;
+      EXPECT_EQ(read.table.ignoredValue, *value) << line;
     } else {
-      EXPECT_EQ(failure, FailureNumber::Overflow) << line;
+      EXPECT_EQ(read.failure, FailureNumber::Overflow) << line;
     }
   }
 }
 
 TEST(ReadTariffs, TinyRateIsASubnormalFloat) {
-  TempDir directory;
-  directory.write(kTariffName, joined(standardLines()));
-  TariffTable table;
-  std::optional<TariffFile> file1;
-  ASSERT_EQ(readInto(table, file1), std::nullopt);
-  EXPECT_EQ(std::fpclassify(table.bandFirstRate[3]), FP_SUBNORMAL);
-  EXPECT_EQ(table.bandFirstRate[3], nearestFloat(scaledByPowerOfTen(1, -40)));
+  const auto read = readTariffFile(joined(standardLines()));
+  ASSERT_EQ(read.failure, std::nullopt);
+  EXPECT_EQ(std::fpclassify(read.table.bandFirstRate[3]), FP_SUBNORMAL);
+  EXPECT_EQ(read.table.bandFirstRate[3], nearestFloat(scaledByPowerOfTen(1, -40)));
 }
 
 // Which entry of the directory is read, by its perCallCharge; or how opening fails.
@@ -374,15 +357,14 @@ TEST(ReadTariffs, FindsTheFileWhateverTheCaseOfItsName) {
   for (const auto& [name, setUp, outcome] : cases) {
     TempDir directory;
     setUp(directory);
-    TariffTable table;
-    std::optional<TariffFile> file1;
-    const auto failure = readInto(table, file1);
+    CycleReads reads;
+    const auto failure = reads.read();
     if (const auto* perCallCharge = std::get_if<int>(&outcome)) {
       EXPECT_EQ(failure, std::nullopt) << name;
-      EXPECT_EQ(table.perCallCharge, static_cast<float>(*perCallCharge)) << name;
+      EXPECT_EQ(reads.table.perCallCharge, static_cast<float>(*perCallCharge)) << name;
     } else {
       EXPECT_EQ(failure, std::get<FailureNumber>(outcome)) << name;
-      EXPECT_FALSE(file1.has_value()) << name;
+      EXPECT_FALSE(reads.file1.has_value()) << name;
     }
   }
 }
@@ -392,9 +374,7 @@ TEST(ReadTariffs, FileWithoutReadPermissionFails) {
   TempDir directory;
   directory.write(kTariffName, joined(standardLines()));
   std::filesystem::permissions(directory.path() / kTariffName, std::filesystem::perms::none);
-  TariffTable table;
-  std::optional<TariffFile> file1;
-  EXPECT_EQ(readInto(table, file1), FailureNumber::PathAccess);
+  EXPECT_EQ(CycleReads{}.read(), FailureNumber::PathAccess);
 }
 
 // The file is read again from its start at every read, and never written, created or touched.
@@ -407,9 +387,8 @@ TEST(ReadTariffs, RereadsAndNeverChangesTheFile) {
     }
     return names;
   };
-  TariffTable table;
-  std::optional<TariffFile> file1;
-  EXPECT_EQ(readInto(table, file1), FailureNumber::FileNotFound);
+  CycleReads reads;
+  EXPECT_EQ(reads.read(), FailureNumber::FileNotFound);
   EXPECT_TRUE(listing().empty()) << "a missing file is not created";
 
   const std::string bytes = joined(standardLines());
@@ -417,9 +396,9 @@ TEST(ReadTariffs, RereadsAndNeverChangesTheFile) {
   const auto path = directory.path() / "tirmo.cfg";
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  EXPECT_EQ(readInto(table, file1), std::nullopt);
-  EXPECT_EQ(fields(table), fields(standardTable()));
-  EXPECT_EQ(readInto(table, file1), std::nullopt) << "a second read while file 1 is open";
+  EXPECT_EQ(reads.read(), std::nullopt);
+  EXPECT_EQ(fields(reads.table), fields(standardTable()));
+  EXPECT_EQ(reads.read(), std::nullopt) << "a second read while file 1 is open";
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(directory.read("tirmo.cfg"), bytes);
@@ -429,19 +408,17 @@ TEST(ReadTariffs, RereadsAndNeverChangesTheFile) {
   EXPECT_EQ(listing(), std::vector<std::string>{"tirmo.cfg"});
 
   directory.write("tirmo.cfg", joined(replaced(standardLines(), "12.3", {"9"})));
-  file1.reset();
-  EXPECT_EQ(readInto(table, file1), std::nullopt);
-  EXPECT_EQ(table.perUnitCharge, 9.0f) << "a changed file counts from the next read";
+  reads.file1.reset();
+  EXPECT_EQ(reads.read(), std::nullopt);
+  EXPECT_EQ(reads.table.perUnitCharge, 9.0f) << "a changed file counts from the next read";
 }
 
 // The example file beside the program reads completely, and its band labels fit the band box.
 TEST(ReadTariffs, ExampleFileReads) {
-  TempDir directory;
-  std::filesystem::copy_file(std::filesystem::path(TIRMO_EXAMPLES_DIR) / "tirmo.cfg",
-                             directory.path() / "tirmo.cfg");
-  TariffTable table;
-  std::optional<TariffFile> file1;
-  ASSERT_EQ(readInto(table, file1), std::nullopt);
+  const auto read =
+      readTariffFile(testing::fileBytes(std::filesystem::path(TIRMO_EXAMPLES_DIR) / "tirmo.cfg"));
+  ASSERT_EQ(read.failure, std::nullopt);
+  const TariffTable& table = read.table;
   for (const auto& label : table.bandLabel) {
     EXPECT_FALSE(label.empty());
     EXPECT_LE(label.size(), 38U) << common::cp437::toUtf8(label);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace tirmo::terminal {
@@ -48,6 +49,32 @@ TEST(TerminalTraitsTest, FromTheEnvironment) {
     TerminalTraits traits = detectTraits(c.lcAll, c.lcCtype, c.lang, c.colorterm, c.term);
     EXPECT_EQ(traits.utf8, c.utf8) << describe(c);
     EXPECT_EQ(traits.colours, c.colours) << describe(c);
+  }
+}
+
+TEST(TerminalTraitsTest, GnuScreenErasesInDefaultColours) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"xterm-256color", true},
+      {"tmux-256color", true},
+      {"linux", true},
+      {nullptr, true},
+      {"screen", false},
+      {"screen-256color", false},
+      {"screen.xterm-256color", false},
+  };
+  for (const auto& [term, erases] : cases) {
+    EXPECT_EQ(detectTraits(nullptr, nullptr, "C.UTF-8", nullptr, term).backgroundErase, erases)
+        << (term != nullptr ? term : "unset");
+  }
+}
+
+TEST(TerminalTraitsTest, OnlyATerminalThatNamesItselfDrawsPictures) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {nullptr, false}, {"", false},     {"dumb", false},
+      {"xterm", true},  {"linux", true}, {"dumb-emacs-ansi", true},
+  };
+  for (const auto& [term, draws] : cases) {
+    EXPECT_EQ(drawsPictures(term), draws) << (term != nullptr ? term : "unset");
   }
 }
 

@@ -1,0 +1,217 @@
+// The tariff file checker on small files that each hold one typical mistake: its verdict is the
+// program's own, found by running the whole program on the same file, and its report names the
+// problem with the line it is on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/tariff_check.h"
+#include "support/golden.h"
+#include "support/program_run.h"
+#include "support/tariff_fixture.h"
+#include "support/temp_dir.h"
+
+namespace tirmo::check {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fileBytes;
+
+fs::path fixture(const std::string& name) {
+  if (name == "tirmo.cfg") return fs::path(TIRMO_EXAMPLES_DIR) / name;
+  return fs::path(TIRMO_FIXTURES_DIR) / "check" / name;
+}
+
+struct Check {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Check check(const std::optional<fs::path>& file, bool utf8 = true) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = checkTariffFile(file, utf8, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// What the program does with the file as its tirmo.cfg: 0 when it reads it and shows its first
+// screen, 1 when it shows the screen that asks for the directory.
+int programVerdict(const std::string& bytes) {
+  testing::ProgramRun run;
+  run.directory.write("tirmo.cfg", bytes);
+  EXPECT_EQ(run.run(""), testing::RunEnd::KeysExhausted);
+  if (testing::matchesGolden(run.terminal.screen(), "recovery_question")) return 1;
+  EXPECT_TRUE(testing::matchesGolden(run.terminal.screen(), "first_screen"));
+  return 0;
+}
+
+struct FixtureCase {
+  std::string file;
+  int status;
+  std::vector<std::string> report;  // lines, or parts of them, the report must hold
+};
+
+const std::vector<FixtureCase> kFixtures = {
+    {"lf_line_ends.cfg",
+     1,
+     {"line 1: warning: 22 lines end in a LF alone", "unix2dos",
+      "line 1: error: marker \"# vain\" not found: tirmo looked for it from line 1 to the end of "
+      "the file",
+      "line 2 \"# vain kerran puhelua kohden\" begins with the marker"}},
+    {"utf8.cfg",
+     1,
+     {"line 1: warning: the file is UTF-8 text",
+      "\"ä\" is written in 2 bytes, which tirmo reads as \"├ñ\"", "iconv -f UTF-8 -t CP437",
+      "line 6: error: marker \"# essä\" not found",
+      "line 6 \"# ess├ñ: aikavy├╢hykkeet\" looks like it, but it is written in UTF-8"}},
+    {"no_blank_in_marker.cfg",
+     1,
+     {"line 18: error: marker \"# Muut\" not found",
+      "line 18 \"#Muut yksiköt\" looks like it, but the marker has a blank after its number sign"}},
+    {"marker_in_small_letters.cfg",
+     1,
+     {"line 18: error: marker \"# Muut\" not found",
+      "line 18 \"# muut yksiköt\" looks like it, but the marker's letters must be in the same "
+      "case"}},
+    {"group_one_line_short.cfg",
+     1,
+     {"line 21: error: the file ends inside the group \"# Muut\" of line 18: it needs 4 value "
+      "lines"}},
+    {"letter_o_for_zero.cfg",
+     0,
+     {"line 14: warning: bandFirstRate[1]: the text after the number is ignored: \"2O\" reads as 2",
+      "the letter \"O\" ends the number"}},
+    {"decimal_comma.cfg",
+     0,
+     {"line 5: warning: perUnitCharge: the text after the number is ignored: \"12,5\" reads as 12",
+      "write decimals with a point, as in \"12.5\""}},
+    {"float_too_large.cfg",
+     1,
+     {"line 3: error: perCallCharge: \"1E306\" is too large for a 32-bit float"}},
+    {"ignored_value_too_large.cfg",
+     1,
+     {"line 12: error: ignoredValue: \"3E9\" is outside the range of a 32-bit integer"}},
+    {"label_300_characters.cfg",
+     0,
+     {"line 7: warning: bandLabel[1]: the line is longer than 255 characters",
+      "line 7: warning: bandLabel[1]: 255 characters, and the band box shows 38"}},
+    {"marker_as_value_line.cfg",
+     1,
+     {"line 3: warning: perCallCharge: its value line is the marker line \"# Paik\"",
+      "line 3 \"# Paikallispuhelun yksikkö\" was taken as the value line of perCallCharge"}},
+    {"ctrl_z_before_last_marker.cfg",
+     1,
+     {"line 18: warning: a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file",
+      "line 18 \"# Muut yksiköt\" comes after the Ctrl-Z"}},
+    {"tirmo.cfg", 0, {"Problems:\n  none\n", "Result: tirmo reads this file.\n"}},
+};
+
+TEST(CheckTariffFile, VerdictIsWhatTheProgramDoes) {
+  for (const auto& [file, status, report] : kFixtures) {
+    EXPECT_EQ(check(fixture(file)).status, status) << file;
+    EXPECT_EQ(programVerdict(fileBytes(fixture(file))), status) << file;
+  }
+}
+
+TEST(CheckTariffFile, ReportNamesEachProblemWithItsLine) {
+  for (const auto& [file, status, report] : kFixtures) {
+    const auto result = check(fixture(file));
+    EXPECT_EQ(result.err, "") << file;
+    for (const std::string& part : report)
+      EXPECT_NE(result.out.find(part), std::string::npos) << file << ": no " << part << " in\n"
+                                                          << result.out;
+  }
+}
+
+// Every field with its line, the line as written and the float as the charges will use it.
+TEST(CheckTariffFile, FieldsShowTheValueAsStored) {
+  testing::TempDir directory;
+  testing::TariffFixture tariffs;
+  tariffs.perCallCharge = "25.07";
+  tariffs.bandLabel[1] = "Iltaisin";
+  directory.write("tirmo.cfg", tariffs.bytes());
+  const auto result = check(fs::path("tirmo.cfg"));
+  EXPECT_EQ(result.status, 0);
+  for (const std::string line : {"  line 2     perCallCharge      25.0699997    from \"25.07\"\n",
+                                 "  line 7     bandLabel[2]       \"Iltaisin\"\n",
+                                 "  line 11    ignoredValue       0             from \"0\"\n"}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "in\n" << result.out;
+  }
+}
+
+TEST(CheckTariffFile, AsciiOutputShowsOtherBytesAsHex) {
+  const auto result = check(fixture("utf8.cfg"), false);
+  EXPECT_NE(result.out.find("marker \"# ess\\x84\" not found"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("U+00E4 is written in 2 bytes, which tirmo reads as \"\\xC3\\xA4\""),
+            std::string::npos)
+      << result.out;
+}
+
+// Without a file named, the checker reads the file the program would, by the same rule.
+TEST(CheckTariffFile, WithoutAFileTakesTheOneTheProgramReads) {
+  testing::TempDir directory;
+  directory.write("Tirmo.Cfg", testing::TariffFixture{}.bytes());
+  directory.write("tirmo.cfg", "");
+  const auto result = check(std::nullopt);
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(result.out.rfind("Tariff file ./Tirmo.Cfg\n", 0), 0U) << result.out;
+}
+
+// A file that cannot be opened gets one line on the error stream and no report, and is never
+// waited on.
+TEST(CheckTariffFile, FilesThatCannotBeOpenedGetOneLine) {
+  struct Case {
+    std::string name;
+    std::function<std::optional<fs::path>(const testing::TempDir&)> setUp;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"none in the directory", [](const testing::TempDir&) { return std::nullopt; },
+       "tirmo: no tariff file in the current directory: tirmo reads TIRMO.CFG, its name in any "
+       "letter case\n"},
+      {"a missing file", [](const testing::TempDir&) { return fs::path("puuttuu.cfg"); },
+       "tirmo: puuttuu.cfg: no such file\n"},
+      {"a directory",
+       [](const testing::TempDir& d) {
+         fs::create_directory(d.path() / "hakemisto");
+         return fs::path("hakemisto");
+       },
+       "tirmo: hakemisto: a directory, not a tariff file\n"},
+      {"a FIFO without a writer",
+       [](const testing::TempDir&) {
+         EXPECT_EQ(::mkfifo("putki", 0644), 0);
+         return fs::path("putki");
+       },
+       "tirmo: putki: not a regular file (a device, a pipe or a socket)\n"},
+      {"a device", [](const testing::TempDir&) { return fs::path("/dev/null"); },
+       "tirmo: /dev/null: not a regular file (a device, a pipe or a socket)\n"},
+  };
+  for (const auto& [name, setUp, line] : cases) {
+    testing::TempDir directory;
+    const auto result = check(setUp(directory));
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.err, line) << name;
+    EXPECT_EQ(result.out, "") << name;
+  }
+}
+
+TEST(CheckTariffFile, FileWithoutReadPermissionGetsOneLine) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permissions";
+  testing::TempDir directory;
+  directory.write("tirmo.cfg", testing::TariffFixture{}.bytes());
+  fs::permissions(directory.path() / "tirmo.cfg", fs::perms::none);
+  const auto result = check(fs::path("tirmo.cfg"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "tirmo: tirmo.cfg: Permission denied\n");
+}
+
+}  // namespace
+}  // namespace tirmo::check
