@@ -214,14 +214,15 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
   for (const auto& name : options.unset)
     script << "unset " << name << '\n';
   script
-      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec " TIRMO_LAUNCHER
-         " \"$2\"' tirmo "
-      << h << ' ' << shellQuote(TIRMO_BINARY) << " >&3 2>&4 3>&- 4>&- " << options.redirections
-      << '\n'
-      << "echo $? > " << h << "/status.new\n"
-      << "stty -g > " << h << "/after\n"
-      << "mv " << h << "/status.new " << h << "/status\n"
-      << "exec sleep 100000\n";
+      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && exec \"$@\"'"
+      << " tirmo " << h;
+  for (const std::string& word : programCommand())
+    script << ' ' << shellQuote(word);
+  script << " >&3 2>&4 3>&- 4>&- " << options.redirections << '\n'
+         << "echo $? > " << h << "/status.new\n"
+         << "stty -g > " << h << "/after\n"
+         << "mv " << h << "/status.new " << h << "/status\n"
+         << "exec sleep 100000\n";
   script.close();
   std::vector<std::string> arguments{"-f",          "/dev/null",
                                      "new-session", "-d",
