@@ -2,8 +2,7 @@
 // a number of the file's forms is worth 0 in both; -0 and 0 are told apart.
 #include "tariff/parse_number.h"
 
-#include <cmath>
-#include <cstdio>
+#include <iostream>
 #include <string_view>
 
 #include "common/extended.h"
@@ -12,10 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const long double got = tirmo::tariff::parseNumber(text);
-  const long double expected = tirmo::testing::exact::parseNumber(text);
-  if (got != expected || std::signbit(got) != std::signbit(expected)) {
-    std::fprintf(stderr, "parseNumber gave %La, the exact model %La\n", got, expected);
+  namespace exact = tirmo::testing::exact;
+  const exact::ExtendedBits got = exact::bitsOf(tirmo::tariff::parseNumber(text));
+  const exact::ExtendedBits expected = exact::parseNumber(text);
+  if (got != expected) {
+    std::cerr << "parseNumber gave " << got << ", the exact model " << expected << "\n";
     tirmo::fuzz::violated("parseNumber differs from the exact model");
   }
   return 0;
