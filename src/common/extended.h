@@ -28,10 +28,13 @@ inline float storeFloat(Extended value) {
   return stored;
 }
 
-// The nearest integer, ties to even, tested against the range of T before it is converted.
+// The nearest integer, ties to even, tested against the range of T before it is converted. rint
+// rounds as nearbyint does in the rounding mode the program never leaves (to nearest) and differs
+// only in the inexact flag, which nothing reads; it is one instruction, where nearbyint is a call
+// into the maths library, which every start would then have to load.
 template <typename T>
 T roundToInteger(Extended value) {
-  const Extended rounded = std::nearbyint(value);
+  const Extended rounded = std::rint(value);
   if (!(rounded >= static_cast<Extended>(std::numeric_limits<T>::min()) &&
         rounded <= static_cast<Extended>(std::numeric_limits<T>::max()))) {
     fail(FailureNumber::Overflow);

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace tirmo::tariff {
 namespace {
@@ -133,9 +131,23 @@ ScannedNumber scanNumber(Cursor& cursor) {
   return scanDecimal(cursor);
 }
 
+// 5^306 has 711 bits.
+constexpr std::size_t kPowerOfFiveLimbs = 23;
+using Limbs = std::array<std::uint32_t, kPowerOfFiveLimbs>;
+
+// value × 2^power: exact, one doubling or halving at a time, since every result here is a normal
+// extended value (std::ldexp cannot be evaluated while compiling).
+constexpr common::Extended scaled(common::Extended value, int power) {
+  for (; power > 0; --power)
+    value *= 2;
+  for (; power < 0; ++power)
+    value /= 2;
+  return value;
+}
+
 // The nearest extended value, ties to even, of a big integer (little-endian 32-bit limbs),
 // scaled by 2^scale.
-common::Extended roundToExtended(const std::vector<std::uint32_t>& limbs, int scale) {
+constexpr common::Extended roundToExtended(const Limbs& limbs, int scale) {
   const auto bit = [&](std::size_t index) { return (limbs[index / 32] >> (index % 32) & 1U) != 0; };
   std::size_t length = limbs.size() * 32;
   while (length > 0 && !bit(length - 1))
@@ -157,36 +169,35 @@ common::Extended roundToExtended(const std::vector<std::uint32_t>& limbs, int sc
       }
     }
   }
-  return std::ldexp(static_cast<common::Extended>(significand), exponent);
+  return scaled(static_cast<common::Extended>(significand), exponent);
 }
 
 // 10^k for k = 0..306, each the nearest extended value, ties to even: exact up to 10^27, whose
 // odd part 5^27 still fits the 64-bit significand. Since 10^k = 5^k × 2^k, only 5^k is ever
-// rounded; it is kept exactly as a big integer while the table is built.
-const std::array<common::Extended, kMaxPowerOfTen + 1>& powersOfTen() {
-  static const auto table = [] {
-    std::array<common::Extended, kMaxPowerOfTen + 1> powers{};
-    std::vector<std::uint32_t> powerOfFive{1};
-    for (int k = 0; k <= kMaxPowerOfTen; ++k) {
-      powers[static_cast<std::size_t>(k)] = roundToExtended(powerOfFive, k);
-      std::uint64_t carry = 0;
-      for (std::uint32_t& limb : powerOfFive) {
-        const std::uint64_t product = std::uint64_t{limb} * 5 + carry;
-        limb = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
-      }
-      if (carry != 0) powerOfFive.push_back(static_cast<std::uint32_t>(carry));
+// rounded; it is kept exactly as a big integer while the table is built, by the compiler, so that
+// no start of the program spends its time on it.
+constexpr auto kPowersOfTen = [] {
+  std::array<common::Extended, kMaxPowerOfTen + 1> powers{};
+  Limbs powerOfFive{1};
+  for (int k = 0; k <= kMaxPowerOfTen; ++k) {
+    powers[static_cast<std::size_t>(k)] = roundToExtended(powerOfFive, k);
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : powerOfFive) {
+      const std::uint64_t product = std::uint64_t{limb} * 5 + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
     }
-    return powers;
-  }();
-  return table;
-}
+    if (carry != 0) throw "5^306 needs more limbs";
+  }
+  return powers;
+}();
 
 common::Extended convert(const ScannedNumber& number) {
   const auto digits = static_cast<common::Extended>(number.digits);
-  const auto& powers = powersOfTen();
-  if (number.powerOfTen >= 0) return digits * powers[static_cast<std::size_t>(number.powerOfTen)];
-  return digits / powers[static_cast<std::size_t>(-number.powerOfTen)];
+  if (number.powerOfTen >= 0) {
+    return digits * kPowersOfTen[static_cast<std::size_t>(number.powerOfTen)];
+  }
+  return digits / kPowersOfTen[static_cast<std::size_t>(-number.powerOfTen)];
 }
 
 }  // namespace
