@@ -55,8 +55,8 @@ char32_t toCodePoint(std::uint8_t byte) {
 
 std::uint8_t fromCodePoint(char32_t codePoint) {
   if (codePoint < 128) return static_cast<std::uint8_t>(codePoint);
-  const auto found = std::lower_bound(kCodesByCodePoint.begin(), kCodesByCodePoint.end(),
-                                      CodeOf{codePoint, 0});
+  const auto found =
+      std::lower_bound(kCodesByCodePoint.begin(), kCodesByCodePoint.end(), CodeOf{codePoint, 0});
   return found != kCodesByCodePoint.end() && found->codePoint == codePoint ? found->code : 0;
 }
 

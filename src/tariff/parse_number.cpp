@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -131,38 +132,50 @@ ScannedNumber scanNumber(Cursor& cursor) {
   return scanDecimal(cursor);
 }
 
-// 5^306 has 711 bits.
+// 5^307, the last power the table's loop makes, has 714 bits.
 constexpr std::size_t kPowerOfFiveLimbs = 23;
 using Limbs = std::array<std::uint32_t, kPowerOfFiveLimbs>;
 
-// value × 2^power: exact, one doubling or halving at a time, since every result here is a normal
-// extended value (std::ldexp cannot be evaluated while compiling).
+// value × 2^power, power ≥ 0: exact, since every result here is a normal extended value
+// (std::ldexp cannot be evaluated while compiling). By 2^32 at a time, so that the compiler's
+// limit on the steps of a constant evaluation is far off.
 constexpr common::Extended scaled(common::Extended value, int power) {
+  for (; power >= 32; power -= 32)
+    value *= 4294967296.0L;
   for (; power > 0; --power)
     value *= 2;
-  for (; power < 0; ++power)
-    value /= 2;
   return value;
 }
 
-// The nearest extended value, ties to even, of a big integer (little-endian 32-bit limbs),
-// scaled by 2^scale.
-constexpr common::Extended roundToExtended(const Limbs& limbs, int scale) {
-  const auto bit = [&](std::size_t index) { return (limbs[index / 32] >> (index % 32) & 1U) != 0; };
-  std::size_t length = limbs.size() * 32;
-  while (length > 0 && !bit(length - 1))
-    --length;
-  const std::size_t dropped = length > 64 ? length - 64 : 0;
-  std::uint64_t significand = 0;
-  for (std::size_t index = length; index > dropped; --index) {
-    significand = significand << 1 | (bit(index - 1) ? 1U : 0U);
+// The 64 bits of a big integer (little-endian 32-bit limbs) from bit `index` up.
+constexpr std::uint64_t bitsFrom(const Limbs& limbs, std::size_t index) {
+  std::uint64_t bits = 0;
+  for (std::size_t limb = index / 32; limb < limbs.size() && limb * 32 < index + 64; ++limb) {
+    const std::uint64_t value = limbs[limb];
+    bits |= limb * 32 >= index ? value << (limb * 32 - index) : value >> (index - limb * 32);
   }
+  return bits;
+}
+
+// Whether any bit of a big integer below bit `index` is set.
+constexpr bool anyBitBelow(const Limbs& limbs, std::size_t index) {
+  for (std::size_t limb = 0; limb < index / 32; ++limb) {
+    if (limbs[limb] != 0) return true;
+  }
+  return index % 32 != 0 && (limbs[index / 32] & ((std::uint32_t{1} << (index % 32)) - 1)) != 0;
+}
+
+// The nearest extended value, ties to even, of a big integer scaled by 2^scale, scale ≥ 0.
+constexpr common::Extended roundToExtended(const Limbs& limbs, int scale) {
+  std::size_t top = limbs.size() - 1;
+  while (top > 0 && limbs[top] == 0)
+    --top;
+  const std::size_t length = top * 32 + static_cast<std::size_t>(std::bit_width(limbs[top]));
+  const std::size_t dropped = length > 64 ? length - 64 : 0;
+  std::uint64_t significand = bitsFrom(limbs, dropped);
   int exponent = static_cast<int>(dropped) + scale;
-  if (dropped > 0 && bit(dropped - 1)) {
-    bool belowHalf = false;
-    for (std::size_t index = 0; index + 1 < dropped && !belowHalf; ++index)
-      belowHalf = bit(index);
-    if (belowHalf || (significand & 1U) != 0) {
+  if (dropped > 0 && (bitsFrom(limbs, dropped - 1) & 1U) != 0) {
+    if (anyBitBelow(limbs, dropped - 1) || (significand & 1U) != 0) {
       if (++significand == 0) {
         significand = std::uint64_t{1} << 63;
         ++exponent;
@@ -187,7 +200,7 @@ constexpr auto kPowersOfTen = [] {
       limb = static_cast<std::uint32_t>(product);
       carry = product >> 32;
     }
-    if (carry != 0) throw "5^306 needs more limbs";
+    if (carry != 0) throw "too few limbs for 5^307";  // stops the compilation
   }
   return powers;
 }();
