@@ -60,8 +60,11 @@ std::uint8_t fromCodePoint(char32_t codePoint) {
   return found != kCodesByCodePoint.end() && found->codePoint == codePoint ? found->code : 0;
 }
 
+// The bytes are put together first and appended at once: every cell of every frame passes here.
 void appendUtf8(std::string& out, char32_t c) {
-  auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
+  char bytes[4];
+  std::size_t length = 0;
+  auto put = [&](unsigned value) { bytes[length++] = static_cast<char>(value); };
   if (c < 0x80) {
     put(c);
   } else if (c < 0x800) {
@@ -77,6 +80,7 @@ void appendUtf8(std::string& out, char32_t c) {
     put(0x80 | ((c >> 6) & 0x3F));
     put(0x80 | (c & 0x3F));
   }
+  out.append(bytes, length);
 }
 
 std::string toUtf8(std::string_view bytes) {
