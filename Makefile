@@ -1,19 +1,30 @@
-# The two everyday commands: `make run` and `make test`. Each installs what is missing first.
+# The everyday commands: `make` builds tirmo, `make run` starts it, `make test` runs every test.
+# Each target installs only the Debian packages it needs first (scripts/install-deps GROUP...),
+# and builds only what it uses: the program alone needs nothing but the compiler and CMake.
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
+STRICT := build/strict
+PACKAGE := build/package
 
-.PHONY: run test bench release testing clean
+# Runs a command with its output held back, shown only when the command fails.
+quietly = log=$$(mktemp) && \
+  if $(1) >$$log 2>&1; then rm -f $$log; else cat $$log >&2; rm -f $$log; exit 1; fi
+
+PROGRAM_ONLY := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+
+.PHONY: release run testing test bench release-strict package check-package clean
 
 release:
 	@scripts/install-deps build
-	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(RELEASE) -j $(JOBS)
+	@$(call quietly,cmake -S . -B $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=OFF)
+	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
 
 testing:
 	@scripts/install-deps test
-	@cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=Debug -DTIRMO_SANITIZE=ON >/dev/null
-	@cmake --build $(TESTING) -j $(JOBS)
+	@$(call quietly,cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=Debug -DTIRMO_SANITIZE=ON \
+	  -DBUILD_TESTING=ON)
+	@$(call quietly,cmake --build $(TESTING) -j $(JOBS))
 
 # tirmo reads tirmo.cfg from the current directory, so it starts inside examples/.
 run: release
@@ -22,10 +33,35 @@ run: release
 test: testing
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
-bench: release
+# Google Benchmark must be there before the release build is configured, or it is not found.
+bench:
 	@scripts/install-deps bench
+	@$(call quietly,cmake -S . -B $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=ON)
+	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
 	@scripts/run-benchmarks $(RELEASE)
 	@scripts/bench-terminal
+
+# Everything, tests included, built as Debian builds its packages and with every warning an error,
+# and the tests passing on that optimised build too.
+release-strict:
+	@scripts/install-deps test hardening
+	@$(call quietly,scripts/configure-hardened $(STRICT) -DBUILD_TESTING=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+	@$(call quietly,cmake --build $(STRICT) -j $(JOBS))
+	@cd $(STRICT) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, in build/package.
+package:
+	@scripts/install-deps package
+	@$(call quietly,scripts/configure-hardened $(PACKAGE) -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr)
+	@$(call quietly,cmake --build $(PACKAGE) -j $(JOBS))
+	@$(call quietly,cd $(PACKAGE) && cpack -G DEB)
+	@ls $(PACKAGE)/*.deb
+
+# The package's contents, the program installed from it, and lintian.
+check-package: package
+	@scripts/check-package $(PACKAGE)
 
 clean:
 	rm -rf build

@@ -70,7 +70,12 @@ std::string storedNumber(const tariff::TariffTable& table, std::size_t group, in
 std::string fieldName(std::size_t group, int value) {
   const TariffGroup& at = tariff::kTariffGroups[group];
   std::string name(at.field);
-  if (at.valueLines > 1) name += "[" + std::to_string(value + 1) + "]";
+  // Appended piece by piece: GCC 12 optimising warns (-Wrestrict) on "[" + std::string.
+  if (at.valueLines > 1) {
+    name += '[';
+    name += std::to_string(value + 1);
+    name += ']';
+  }
   return name;
 }
 

@@ -220,7 +220,12 @@ void TextConsole::cursorDown() {
 
 std::string formatNumber(std::int32_t value) {
   const auto magnitude = value < 0 ? -static_cast<std::int64_t>(value) : std::int64_t{value};
-  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+  // Appended piece by piece: GCC 12 at -O3 takes "x" + std::string for an overlapping copy
+  // (-Wrestrict), and the optimised build must stay free of warnings.
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(magnitude);
+  text += ' ';
+  return text;
 }
 
 }  // namespace tirmo::screen

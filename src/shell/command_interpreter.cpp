@@ -67,7 +67,9 @@ void changeDirectory(std::string_view path) {
   for (char& c : *name) {
     if (c == '\\') c = '/';
   }
-  if (auto target = files::resolvePath(*name)) (void)::chdir(target->c_str());
+  // A directory that cannot be entered leaves the current one current, and nothing is reported.
+  std::error_code ignored;
+  if (auto target = files::resolvePath(*name)) std::filesystem::current_path(*target, ignored);
 }
 
 // A name of an entry in the current directory and of nothing else: no separator of either kind

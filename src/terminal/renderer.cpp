@@ -373,7 +373,12 @@ std::string Renderer::cursorMove(Position from, Position to) {
   if (from == to) return best;
   best = "\x1b[";
   if (to.row != 1 || to.column != 1) best += std::to_string(to.row);
-  if (to.column != 1) best += ";" + std::to_string(to.column);
+  // Appended piece by piece here and below: GCC 12 optimising warns (-Wrestrict) on
+  // "text" + std::string, and the strict build makes that an error.
+  if (to.column != 1) {
+    best += ';';
+    best += std::to_string(to.column);
+  }
   best += 'H';
   auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
@@ -384,7 +389,9 @@ std::string Renderer::cursorMove(Position from, Position to) {
     if (down != 0) appendSequence(vertical, std::abs(down), down > 0 ? 'B' : 'A');
     consider(vertical + horizontalMove(from.column, to.column));
     if (down > 0 && to.column == 1) {
-      consider((from.column == 1 ? "" : "\r") + std::string(static_cast<std::size_t>(down), '\n'));
+      std::string feeds(from.column == 1 ? 0 : 1, '\r');
+      feeds.append(static_cast<std::size_t>(down), '\n');
+      consider(std::move(feeds));
     }
   }
   return best;

@@ -1,15 +1,10 @@
 #include "support/tmux.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -19,6 +14,7 @@
 #include "common/cp437.h"
 #include "support/emulated_terminal.h"
 #include "support/golden.h"
+#include "support/process.h"
 #include "support/text_mode_colours.h"
 
 extern char** environ;
@@ -59,47 +55,8 @@ std::pair<int, std::string> run(const std::vector<std::string>& arguments) {
       environment.emplace_back(variable);
     }
   }
-  auto pointers = [](std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (auto& text : strings)
-      result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-  };
-  std::vector<std::string> argumentCopy = arguments;
-  auto argv = pointers(argumentCopy);
-  auto envp = pointers(environment);
-
-  int output[2];
-  if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-  ::posix_spawn_file_actions_adddup2(&actions, output[1], 2);
-  pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::close(output[1]);
-  if (spawned != 0) {
-    ::close(output[0]);
-    throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(spawned));
-  }
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = ::read(output[0], buffer, sizeof buffer);
-    if (count > 0) {
-      text.append(buffer, static_cast<std::size_t>(count));
-    } else if (count == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  ::close(output[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+  ProcessResult result = runProcess(arguments, environment, Errors::WithOutput);
+  return {result.status, std::move(result.output)};
 }
 
 // The rendition while a capture is read: a colour is the terminal's default or a 24-bit one.

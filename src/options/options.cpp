@@ -1,0 +1,114 @@
+#include "options/options.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "options/version.h"
+
+namespace tirmo::options {
+namespace {
+
+struct LongOption {
+  std::string_view name;
+  Action action;
+  bool takesFile;
+};
+
+constexpr std::array<LongOption, 3> kLongOptions{{
+    {"help", Action::Help, false},
+    {"version", Action::Version, false},
+    {"check", Action::Check, true},
+}};
+
+Command misuse(std::string problem) {
+  return {Action::Misuse, std::nullopt, std::move(problem)};
+}
+
+// The option that name is the whole or the start of; none when it fits no option or more than one.
+const LongOption* findLongOption(std::string_view name) {
+  const LongOption* found = nullptr;
+  for (const LongOption& option : kLongOptions) {
+    if (option.name == name) return &option;
+    if (!name.empty() && option.name.starts_with(name)) {
+      if (found != nullptr) return nullptr;
+      found = &option;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+Command parseArguments(std::span<const char* const> arguments) {
+  Command command;
+  std::vector<std::string_view> operands;
+  bool optionsEnded = false;
+  for (std::string_view argument : arguments) {
+    if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+      operands.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "-h") return {Action::Help, std::nullopt, {}};
+    if (argument == "-V") return {Action::Version, std::nullopt, {}};
+    if (!argument.starts_with("--")) {
+      return misuse("unrecognized option '" + std::string(argument) + "'");
+    }
+    const std::size_t equals = argument.find('=');
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string_view spelt = argument.substr(2, hasValue ? equals - 2 : argument.size());
+    const LongOption* option = findLongOption(spelt);
+    if (option == nullptr) return misuse("unrecognized option '--" + std::string(spelt) + "'");
+    if (hasValue && !option->takesFile) {
+      return misuse("option '--" + std::string(option->name) + "' doesn't allow an argument");
+    }
+    if (option->action != Action::Check) return {option->action, std::nullopt, {}};
+    command.action = Action::Check;
+    if (!hasValue) continue;
+    // "--check=" names no file; taken as a name, it would be reported as a missing file "".
+    const std::string_view value = argument.substr(equals + 1);
+    if (value.empty()) return misuse("option '--check=' needs a file name");
+    operands.insert(operands.begin(), value);
+  }
+  const std::size_t allowed = command.action == Action::Check ? 1 : 0;
+  if (operands.size() > allowed) {
+    return misuse("extra operand '" + std::string(operands[allowed]) + "'");
+  }
+  if (!operands.empty()) command.file = std::string(operands.front());
+  return command;
+}
+
+std::string helpText() {
+  return "Usage:  tirmo [--check [FILE]]\n"
+         "Käyttö: tirmo [--check [TIEDOSTO]]\n"
+         "\n"
+         "Without options, works out telephone charges full-screen in the terminal,\n"
+         "from the tariffs in tirmo.cfg of the current directory.\n"
+         "Ilman valitsimia laskee puheluiden hinnat päätteessä koko näytön kokoisena\n"
+         "nykyisen hakemiston tirmo.cfg-tiedoston hinnoista.\n"
+         "\n"
+         "  --check [FILE]  check a tariff file (default: the one tirmo would read here)\n"
+         "                  tarkista hintatiedosto (oletus: se, jonka tirmo tässä lukisi)\n"
+         "  -h, --help      show this help / näytä tämä ohje\n"
+         "  -V, --version   show the version / näytä versio\n"
+         "\n"
+         "Exit status / paluuarvo: 0 ok, 1 failure / virhe, 2 misuse / väärä käyttö.\n"
+         "More / lisää: man tirmo\n";
+}
+
+std::string versionText() {
+  return "tirmo " TIRMO_VERSION
+         "\n"
+         "Copyright (c) 2026 tirmo developers\n"
+         "MIT License: <https://opensource.org/licenses/MIT>\n";
+}
+
+std::string misuseText(const Command& command) {
+  return "tirmo: " + command.problem + "; try 'tirmo --help'\n";
+}
+
+}  // namespace tirmo::options

@@ -1,0 +1,36 @@
+// The command line, GNU style: --help, --version and --check [FILE]; without arguments the
+// program starts on the terminal. Reading the arguments touches nothing, so a wrong one is told
+// before the terminal is taken over, and the answers work without a terminal too.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tirmo::options {
+
+enum class Action { Run, Help, Version, Check, Misuse };
+
+struct Command {
+  Action action = Action::Run;
+  // Check: the file named; none for the tariff file the program itself would read.
+  std::optional<std::string> file;
+  // Misuse: what was wrong, naming the argument, in one line without the program's name.
+  std::string problem;
+};
+
+// The arguments after the program's name. As with getopt_long, options may come before or after
+// the file, a long option may be shortened while it stays unambiguous, its value may follow an
+// "=", and "--" ends the options. --help and --version answer at once, whatever follows them.
+Command parseArguments(std::span<const char* const> arguments);
+
+// The texts, UTF-8, each ending in a new line.
+std::string helpText();
+std::string versionText();
+// The line for a misuse: the problem and where to look for the right use.
+std::string misuseText(const Command& command);
+
+// Exit statuses of the command line, as GNU programs use them.
+inline constexpr int kMisuseStatus = 2;
+
+}  // namespace tirmo::options

@@ -1,0 +1,23 @@
+// A program run without a terminal and without a shell: standard input from /dev/null, what it
+// writes on standard output and standard error kept, and how it ended.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tirmo::testing {
+
+struct ProcessResult {
+  int status = 0;  // the exit status, or 128 + n after signal n as a shell gives it
+  std::string output;
+  std::string errors;  // empty when they were asked to go with the output
+};
+
+enum class Errors { Apart, WithOutput };
+
+// Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).
+ProcessResult runProcess(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment,
+                         Errors errors = Errors::Apart);
+
+}  // namespace tirmo::testing
