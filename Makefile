@@ -13,7 +13,16 @@ quietly = log=$$(mktemp) && \
 
 PROGRAM_ONLY := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 
-.PHONY: release run testing test bench release-strict package check-package clean
+CLANG := build/clang
+AARCH64 := build/aarch64
+# GoogleTest built once from Debian's sources with the cross compiler, and installed here.
+AARCH64_GTEST := build/aarch64-googletest
+AARCH64_TOOLCHAIN := $(CURDIR)/cmake/aarch64-linux-gnu.cmake
+# The whole calculations, one of each call type, in a real terminal.
+WHOLE_CALCULATIONS := ShowsThePicture.AsTheModelHasIt/(LocalResult|LongDistanceResult)
+
+.PHONY: release run testing test test-clang test-aarch64 bench release-strict package \
+  check-package clean
 
 release:
 	@scripts/install-deps build
@@ -32,6 +41,29 @@ run: release
 
 test: testing
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
+
+# The same build and tests with clang instead of GCC, warnings and all.
+test-clang:
+	@scripts/install-deps test clang
+	@$(call quietly,cmake -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DTIRMO_SANITIZE=ON \
+	  -DBUILD_TESTING=ON -DCMAKE_CXX_COMPILER=clang++)
+	@$(call quietly,cmake --build $(CLANG) -j $(JOBS))
+	@cd $(CLANG) && ctest --output-on-failure -j $(JOBS)
+
+# tirmo for 64-bit ARM: the unit and differential tests and the whole calculations in a terminal,
+# every program under qemu-user.
+test-aarch64:
+	@scripts/install-deps aarch64
+	@$(call quietly,cmake -S /usr/src/googletest -B $(AARCH64_GTEST)/build \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(AARCH64_TOOLCHAIN) \
+	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(AARCH64_GTEST)/install)
+	@$(call quietly,cmake --build $(AARCH64_GTEST)/build -j $(JOBS) --target install)
+	@$(call quietly,cmake -S . -B $(AARCH64) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(AARCH64_TOOLCHAIN) \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(AARCH64_GTEST)/install)
+	@$(call quietly,cmake --build $(AARCH64) -j $(JOBS))
+	@cd $(AARCH64) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	@cd $(AARCH64) && ctest --output-on-failure -j $(JOBS) -R '$(WHOLE_CALCULATIONS)'
 
 # Google Benchmark must be there before the release build is configured, or it is not found.
 bench:

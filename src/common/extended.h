@@ -1,45 +1,104 @@
 // Extended precision: every sum, product and quotient of the tariffs and charges is worked out
-// with a 64-bit significand and rounded to nearest, ties to even. That is the x87 80-bit format,
-// which long double is with GCC on x86-64; the build refuses any other platform rather than give
-// different pennies. Stores into narrower fields round once and test the range first.
+// with a 64-bit significand and rounded to nearest, ties to even, in the exponent range of the
+// x87 80-bit format, subnormals included. Extended is that format done in integer arithmetic, so
+// that every compiler and processor gives the same bits and no floating-point setting can change
+// them. Stores into narrower fields round once and test the range first.
 #pragma once
 
-#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
-#include "common/failure.h"
+#include "common/wide_integer.h"
 
 namespace tirmo::common {
 
-using Extended = long double;
-
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-                  std::numeric_limits<Extended>::max_exponent == 16384 &&
-                  std::numeric_limits<Extended>::has_denorm == std::denorm_present,
-              "tirmo computes charges in the x87 80-bit extended format (64-bit significand); "
-              "build it with GCC on x86-64, where long double is that format");
-
-// The nearest 32-bit float, ties to even; a value whose rounding would not fit is an overflow,
-// a value too small for a normal float becomes a subnormal or 0.
-inline float storeFloat(Extended value) {
-  const auto stored = static_cast<float>(value);
-  if (std::isinf(stored) || std::isnan(stored)) fail(FailureNumber::Overflow);
-  return stored;
-}
-
-// The nearest integer, ties to even, tested against the range of T before it is converted. rint
-// rounds as nearbyint does in the rounding mode the program never leaves (to nearest) and differs
-// only in the inexact flag, which nothing reads; it is one instruction, where nearbyint is a call
-// into the maths library, which every start would then have to load.
-template <typename T>
-T roundToInteger(Extended value) {
-  const Extended rounded = std::rint(value);
-  if (!(rounded >= static_cast<Extended>(std::numeric_limits<T>::min()) &&
-        rounded <= static_cast<Extended>(std::numeric_limits<T>::max()))) {
-    fail(FailureNumber::Overflow);
+class Extended {
+ public:
+  Extended() = default;  // +0
+  // Exactly: a 64-bit significand holds every integer of up to 64 bits and every finite float.
+  // Implicit, as the conversions of the language's own types are, so that formulas read as
+  // written.
+  template <std::integral Integer>
+  Extended(Integer value) {
+    if constexpr (std::is_signed_v<Integer>) {
+      const bool negative = value < 0;
+      const auto magnitude = static_cast<std::uint64_t>(value);
+      *this = fromInteger(negative, negative ? 0 - magnitude : magnitude);
+    } else {
+      *this = fromInteger(false, value);
+    }
   }
-  return static_cast<T>(rounded);
+  // A float that is not finite has no extended value here: Overflow.
+  Extended(float value);
+  // A double would be shortened to a float first, without a word; there is no such use.
+  Extended(double) = delete;
+  Extended(long double) = delete;
+
+  // Each rounded once to nearest, ties to even. A result beyond the largest finite value, or a
+  // quotient by zero, fails with Overflow: the program has no use for infinities, and every
+  // result of the program goes on to a store that would fail on one.
+  friend Extended operator+(Extended a, Extended b) { return sum(a, b, false); }
+  friend Extended operator-(Extended a, Extended b) { return sum(a, b, true); }
+  friend Extended operator*(Extended a, Extended b);
+  friend Extended operator/(Extended a, Extended b);
+
+  // value × 2^power, rounded once: exact unless the result falls below the normal range.
+  friend Extended scaledByPowerOfTwo(Extended value, int power);
+
+  friend float storeFloat(Extended value);
+  friend std::int64_t roundToIntegerIn(Extended value, std::int64_t low, std::int64_t high);
+
+  // The fields of the 80-bit format: sign, exponent biased by 16383 (0 for zero and the
+  // subnormals), and the 64-bit significand with its integer bit, set exactly for the normal
+  // values. value = significand × 2^(max(biasedExponent, 1) − 16446).
+  bool negative() const { return negative_; }
+  std::uint16_t biasedExponent() const { return biasedExponent_; }
+  std::uint64_t significand() const { return significand_; }
+  // The value of the fields, for values that come from another implementation of the format; an
+  // exponent field of 32767 (infinity or not a number) fails with Overflow.
+  static Extended fromFields(bool negative, std::uint16_t biasedExponent,
+                             std::uint64_t significand);
+
+ private:
+  // An exact value ±(magnitude + fraction) × 2^exponent, fraction 0, or strictly between 0 and 1
+  // when beyond is set: what an operation gives before its one rounding.
+  struct Exact {
+    bool negative = false;
+    int exponent = 0;
+    WideInteger magnitude;
+    bool beyond = false;  // some bit below the magnitude's lowest is set
+  };
+  // significand × 2^exponent, as a rounding leaves it.
+  struct Rounded {
+    std::uint64_t significand;
+    int exponent;
+  };
+
+  Exact exact() const;
+  static Rounded roundTo(const Exact& exact, int bits, int lowestExponent);
+  static Extended rounded(const Exact& exact);
+  static Extended fromInteger(bool negative, std::uint64_t magnitude);
+  static Extended sum(Extended a, Extended b, bool subtract);
+
+  bool negative_ = false;
+  std::uint16_t biasedExponent_ = 0;
+  std::uint64_t significand_ = 0;
+};
+
+// The nearest 32-bit float, ties to even; a value whose rounding would not fit is an overflow
+// (failure Overflow), a value too small for a normal float becomes a subnormal or 0.
+float storeFloat(Extended value);
+
+// The nearest integer, ties to even, when it lies in low..high (a range that holds 0); otherwise
+// failure Overflow.
+std::int64_t roundToIntegerIn(Extended value, std::int64_t low, std::int64_t high);
+
+template <std::signed_integral T>
+T roundToInteger(Extended value) {
+  return static_cast<T>(
+      roundToIntegerIn(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 inline std::int32_t roundToInt32(Extended value) {

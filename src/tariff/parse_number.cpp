@@ -1,7 +1,8 @@
-// A value line is read in two steps: the scan finds the form of the number at the start of the
-// text and reduces it to an exact digit integer and a power of ten; the conversion then does the
-// one piece of arithmetic, a product or a quotient rounded once in extended precision. Every form
-// the scan refuses is worth 0, so nothing here can fail.
+// A value line is read in three steps. The scan takes the form of the number at the start of the
+// text as it is written; the check holds it against the rules that make a value worth 0; only a
+// form that passes is converted, by one piece of arithmetic, a product or a quotient rounded once
+// in extended precision. So nothing here can fail. Where the scan stops is where the rest of the
+// line begins, which the file checker shows (numberLength).
 #include "tariff/parse_number.h"
 
 #include <algorithm>
@@ -9,20 +10,16 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <variant>
 
 namespace tirmo::tariff {
 namespace {
 
-constexpr int kMaxMantissaDigits = 18;  // integer and fraction digits together, leading zeros too
-constexpr int kMaxExponentValue = 324;  // worth of the exponent's own digits
-constexpr int kMaxPowerOfTen = 306;     // magnitude of the exponent less the fraction digits
-
-// The number at the start of a text as digit integer × 10^powerOfTen. Every refused form is the
-// default, 0.
-struct ScannedNumber {
-  std::int64_t digits = 0;  // exact, with the sign: at most 18 decimal digits or 16 bits
-  int powerOfTen = 0;       // -306..306
-};
+constexpr std::size_t kMaxMantissaDigits = 18;  // integer and fraction digits, leading zeros too
+constexpr int kMaxExponentValue = 324;          // worth of the exponent's own digits
+constexpr int kMaxPowerOfTen = 306;  // magnitude of the exponent less the fraction digits
+constexpr std::uint32_t kMaxRadixValue = 0xFFFF;
 
 class Cursor {
  public:
@@ -38,16 +35,79 @@ class Cursor {
     return true;
   }
   bool acceptEither(char a, char b) { return accept(a) || accept(b); }
-  // The value of the next character as a decimal digit, or -1.
-  int decimalDigit() const {
-    const char c = peek();
-    return c >= '0' && c <= '9' ? c - '0' : -1;
+  bool atDigit() const { return peek() >= '0' && peek() <= '9'; }
+  // The run of decimal digits at the cursor, perhaps empty, of at most limit digits.
+  std::string_view takeDigits(std::size_t limit = std::string_view::npos) {
+    const std::size_t first = position_;
+    while (atDigit() && position_ - first < limit)
+      advance();
+    return text_.substr(first, position_ - first);
   }
 
  private:
   std::string_view text_;
   std::size_t position_ = 0;
 };
+
+// Takes an optional "+" or "-"; true for "-".
+bool takeSign(Cursor& cursor) {
+  if (cursor.accept('-')) return true;
+  cursor.accept('+');
+  return false;
+}
+
+// A decimal number as written: sign, digits, "." and digits, an exponent letter, its sign and
+// digits, each part possibly missing.
+struct DecimalForm {
+  bool negative = false;
+  std::string_view integerDigits;
+  std::string_view fractionDigits;
+  bool nineteenthDigit = false;  // a digit follows the first 18
+  bool exponentLetter = false;
+  bool negativeExponent = false;
+  std::string_view exponentDigits;
+
+  std::size_t mantissaDigits() const { return integerDigits.size() + fractionDigits.size(); }
+  // The worth of the exponent's digits, held at one above the limit once past it.
+  int exponentValue() const {
+    int value = 0;
+    for (const char digit : exponentDigits)
+      value = std::min(value * 10 + (digit - '0'), kMaxExponentValue + 1);
+    return value;
+  }
+  int powerOfTen() const {
+    return (negativeExponent ? -exponentValue() : exponentValue()) -
+           static_cast<int>(fractionDigits.size());
+  }
+};
+
+// The scan gives up, leaving the rest unread, at a 19th digit before the exponent and when neither
+// part has a digit: no exponent can make such a form a number.
+DecimalForm scanDecimal(Cursor& cursor) {
+  DecimalForm form;
+  form.negative = takeSign(cursor);
+  form.integerDigits = cursor.takeDigits(kMaxMantissaDigits);
+  if (!cursor.atDigit() && cursor.accept('.')) {
+    form.fractionDigits = cursor.takeDigits(kMaxMantissaDigits - form.integerDigits.size());
+  }
+  form.nineteenthDigit = cursor.atDigit();
+  if (form.nineteenthDigit || form.mantissaDigits() == 0) return form;
+  form.exponentLetter = cursor.acceptEither('E', 'e') || cursor.acceptEither('D', 'd');
+  if (form.exponentLetter) {
+    form.negativeExponent = takeSign(cursor);
+    form.exponentDigits = cursor.takeDigits();
+  }
+  return form;
+}
+
+// The five rules that make a decimal number worth 0.
+bool isRefused(const DecimalForm& form) {
+  return form.mantissaDigits() == 0 ||                            // no digit at all
+         form.nineteenthDigit ||                                  // more than 18 digits
+         (form.exponentLetter && form.exponentDigits.empty()) ||  // E or D, no digit
+         form.exponentValue() > kMaxExponentValue ||              // exponent above 324
+         std::abs(form.powerOfTen()) > kMaxPowerOfTen;            // 10^k beyond 10^±306
+}
 
 // The worth of a digit of the & forms: 0..9, then the letters in either case as 10..35; 36 for
 // every other character, which no radix accepts.
@@ -58,9 +118,15 @@ unsigned radixDigit(char c) {
   return 36;
 }
 
-// The digits after "&", taken as an unsigned 16-bit number and read back as signed, so that
-// &HFFFF is -1. A character after "&" that names no radix means octal and is left for the digits.
-ScannedNumber scanRadixInteger(Cursor& cursor) {
+// The digits after "&" in their radix; the scan gives up at the digit that takes them past 16
+// bits.
+struct RadixForm {
+  bool anyDigit = false;
+  std::uint32_t value = 0;
+};
+
+// A character after "&" that names no radix means octal and is left for the digits.
+RadixForm scanRadix(Cursor& cursor) {
   unsigned radix = 8;
   if (cursor.acceptEither('H', 'h')) {
     radix = 16;
@@ -69,83 +135,24 @@ ScannedNumber scanRadixInteger(Cursor& cursor) {
   } else if (cursor.acceptEither('B', 'b')) {
     radix = 2;
   }
-  std::uint32_t value = 0;
-  bool anyDigit = false;
+  RadixForm form;
   for (unsigned digit = radixDigit(cursor.peek()); digit < radix;
        digit = radixDigit(cursor.peek())) {
-    value = value * radix + digit;
-    if (value > 0xFFFF) return {};
-    anyDigit = true;
+    form.value = form.value * radix + digit;
+    if (form.value > kMaxRadixValue) break;
+    form.anyDigit = true;
     cursor.advance();
   }
-  if (!anyDigit) return {};
-  return {static_cast<std::int16_t>(static_cast<std::uint16_t>(value)), 0};
+  return form;
 }
 
-// Takes an optional "+" or "-"; true for "-".
-bool takeSign(Cursor& cursor) {
-  if (cursor.accept('-')) return true;
-  cursor.accept('+');
-  return false;
-}
-
-ScannedNumber scanDecimal(Cursor& cursor) {
-  const bool negative = takeSign(cursor);
-  std::int64_t digits = 0;
-  int mantissaDigits = 0;
-  // Appends the digits at the cursor to the digit integer; false once there are too many.
-  const auto takeMantissaDigits = [&] {
-    for (int digit = cursor.decimalDigit(); digit >= 0; digit = cursor.decimalDigit()) {
-      if (++mantissaDigits > kMaxMantissaDigits) return false;
-      digits = digits * 10 + digit;
-      cursor.advance();
-    }
-    return true;
-  };
-  if (!takeMantissaDigits()) return {};
-  const int integerDigits = mantissaDigits;
-  if (cursor.accept('.') && !takeMantissaDigits()) return {};
-  if (mantissaDigits == 0) return {};
-  const int fractionDigits = mantissaDigits - integerDigits;
-
-  int exponent = 0;
-  if (cursor.acceptEither('E', 'e') || cursor.acceptEither('D', 'd')) {
-    const bool negativeExponent = takeSign(cursor);
-    if (cursor.decimalDigit() < 0) return {};
-    // Held at one above the limit once past it, however many digits follow.
-    for (int digit = cursor.decimalDigit(); digit >= 0; digit = cursor.decimalDigit()) {
-      exponent = std::min(exponent * 10 + digit, kMaxExponentValue + 1);
-      cursor.advance();
-    }
-    if (exponent > kMaxExponentValue) return {};
-    if (negativeExponent) exponent = -exponent;
-  }
-  const int powerOfTen = exponent - fractionDigits;
-  if (powerOfTen < -kMaxPowerOfTen || powerOfTen > kMaxPowerOfTen) return {};
-  return {negative ? -digits : digits, powerOfTen};
-}
-
-ScannedNumber scanNumber(Cursor& cursor) {
-  while (cursor.acceptEither(' ', '\t') || cursor.accept('\n'))
-    continue;
-  if (cursor.accept('&')) return scanRadixInteger(cursor);
-  return scanDecimal(cursor);
+bool isRefused(const RadixForm& form) {
+  return !form.anyDigit || form.value > kMaxRadixValue;
 }
 
 // 5^307, the last power the table's loop makes, has 714 bits.
 constexpr std::size_t kPowerOfFiveLimbs = 23;
 using Limbs = std::array<std::uint32_t, kPowerOfFiveLimbs>;
-
-// value × 2^power, power ≥ 0: exact, since every result here is a normal extended value
-// (std::ldexp cannot be evaluated while compiling). By 2^32 at a time, so that the compiler's
-// limit on the steps of a constant evaluation is far off.
-constexpr common::Extended scaled(common::Extended value, int power) {
-  for (; power >= 32; power -= 32)
-    value *= 4294967296.0L;
-  for (; power > 0; --power)
-    value *= 2;
-  return value;
-}
 
 // The 64 bits of a big integer (little-endian 32-bit limbs) from bit `index` up.
 constexpr std::uint64_t bitsFrom(const Limbs& limbs, std::size_t index) {
@@ -165,8 +172,15 @@ constexpr bool anyBitBelow(const Limbs& limbs, std::size_t index) {
   return index % 32 != 0 && (limbs[index / 32] & ((std::uint32_t{1} << (index % 32)) - 1)) != 0;
 }
 
+// A positive normal extended value as its fields: significand × 2^(biasedExponent − 16446).
+struct Fields {
+  std::uint16_t biasedExponent;
+  std::uint64_t significand;  // the integer bit set
+};
+constexpr int kFieldsExponentOffset = 16446;
+
 // The nearest extended value, ties to even, of a big integer scaled by 2^scale, scale ≥ 0.
-constexpr common::Extended roundToExtended(const Limbs& limbs, int scale) {
+constexpr Fields roundToExtended(const Limbs& limbs, int scale) {
   std::size_t top = limbs.size() - 1;
   while (top > 0 && limbs[top] == 0)
     --top;
@@ -182,7 +196,9 @@ constexpr common::Extended roundToExtended(const Limbs& limbs, int scale) {
       }
     }
   }
-  return scaled(static_cast<common::Extended>(significand), exponent);
+  const int shift = std::countl_zero(significand);
+  return {static_cast<std::uint16_t>(exponent - shift + kFieldsExponentOffset),
+          significand << shift};
 }
 
 // 10^k for k = 0..306, each the nearest extended value, ties to even: exact up to 10^27, whose
@@ -190,7 +206,7 @@ constexpr common::Extended roundToExtended(const Limbs& limbs, int scale) {
 // rounded; it is kept exactly as a big integer while the table is built, by the compiler, so that
 // no start of the program spends its time on it.
 constexpr auto kPowersOfTen = [] {
-  std::array<common::Extended, kMaxPowerOfTen + 1> powers{};
+  std::array<Fields, kMaxPowerOfTen + 1> powers{};
   Limbs powerOfFive{1};
   for (int k = 0; k <= kMaxPowerOfTen; ++k) {
     powers[static_cast<std::size_t>(k)] = roundToExtended(powerOfFive, k);
@@ -205,19 +221,48 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
-common::Extended convert(const ScannedNumber& number) {
-  const auto digits = static_cast<common::Extended>(number.digits);
-  if (number.powerOfTen >= 0) {
-    return digits * kPowersOfTen[static_cast<std::size_t>(number.powerOfTen)];
+common::Extended powerOfTen(int k) {
+  const Fields& fields = kPowersOfTen[static_cast<std::size_t>(k)];
+  return common::Extended::fromFields(false, fields.biasedExponent, fields.significand);
+}
+
+// The digits of the integer and fraction parts as one exact integer, with the sign, times the
+// power of ten.
+common::Extended convert(const DecimalForm& form) {
+  std::int64_t digits = 0;
+  for (const std::string_view part : {form.integerDigits, form.fractionDigits}) {
+    for (const char digit : part)
+      digits = digits * 10 + (digit - '0');
   }
-  return digits / kPowersOfTen[static_cast<std::size_t>(-number.powerOfTen)];
+  const common::Extended integer = form.negative ? -digits : digits;
+  const int power = form.powerOfTen();
+  if (power >= 0) return integer * powerOfTen(power);
+  return integer / powerOfTen(-power);
+}
+
+// The 16 bits read as a signed two's-complement number, so that &HFFFF is -1.
+common::Extended convert(const RadixForm& form) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(form.value));
+}
+
+template <typename Form>
+common::Extended checkedValue(const Form& form) {
+  return isRefused(form) ? common::Extended{} : convert(form);
+}
+
+// The blanks, tabs and LFs before the number, then its form.
+std::variant<RadixForm, DecimalForm> scanNumber(Cursor& cursor) {
+  while (cursor.acceptEither(' ', '\t') || cursor.accept('\n'))
+    continue;
+  if (cursor.accept('&')) return scanRadix(cursor);
+  return scanDecimal(cursor);
 }
 
 }  // namespace
 
 common::Extended parseNumber(std::string_view text) {
   Cursor cursor(text);
-  return convert(scanNumber(cursor));
+  return std::visit([](const auto& form) { return checkedValue(form); }, scanNumber(cursor));
 }
 
 std::size_t numberLength(std::string_view text) {

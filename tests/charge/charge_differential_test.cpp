@@ -180,14 +180,14 @@ void checkSplit(RandomCases& random, std::uint64_t caseNumber, float chargePenni
 TEST(ChargeDifferential, ChargesAndSplitsMatchTheExactModel) {
   RandomCases random;
   for (std::uint64_t caseNumber = 0; caseNumber < random.count(); ++caseNumber) {
-    const auto [tariffs, entry] = randomCase(random);
-    const auto ours = outcome([&] { return computeCharge(tariffs, entry); });
-    const auto model = modelCharge(tariffs, entry);
+    const Case c = randomCase(random);
+    const auto ours = outcome([&] { return computeCharge(c.tariffs, c.entry); });
+    const auto model = modelCharge(c.tariffs, c.entry);
     if (!sameFloat(ours, model)) {
-      random.mismatch(caseNumber, describe(tariffs, entry) + ": tirmo " + describe(ours) +
+      random.mismatch(caseNumber, describe(c.tariffs, c.entry) + ": tirmo " + describe(ours) +
                                       ", model " + describe(model));
     } else if (ours) {
-      checkSplit(random, caseNumber, *ours, describe(tariffs, entry));
+      checkSplit(random, caseNumber, *ours, describe(c.tariffs, c.entry));
     }
     checkSplit(random, caseNumber, randomCharge(random), "a random charge");
   }

@@ -275,12 +275,16 @@ TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
     EXPECT_EQ(small.text[row - 1], "") << "row " << row;
   }
 
-  for (const auto& [columns, rows] : {std::pair(100, 30), std::pair(80, 25)}) {
-    pane.resize(columns, rows);
+  struct Size {
+    int columns;
+    int rows;
+  };
+  for (const Size size : {Size{100, 30}, Size{80, 25}}) {
+    pane.resize(size.columns, size.rows);
     const PaneScreen large = pane.waitFor([&](const PaneScreen& screen) {
-      return screen.columns == columns && differencesFromModel(model.screen, screen).empty();
+      return screen.columns == size.columns && differencesFromModel(model.screen, screen).empty();
     });
-    EXPECT_EQ(differencesFromModel(model.screen, large), "") << columns << " x " << rows;
+    EXPECT_EQ(differencesFromModel(model.screen, large), "") << size.columns << " x " << size.rows;
     for (std::size_t row = 1; row <= large.text.size(); ++row) {
       EXPECT_LE(common::cp437::fromUtf8(large.text[row - 1]).size(), row <= 25 ? 80U : 0U)
           << "row " << row;

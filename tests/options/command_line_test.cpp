@@ -120,7 +120,8 @@ TEST_P(CommandLine, AnswersWithoutTheTerminal) {
   if (c.file == File::Unreadable && ::geteuid() == 0) {
     command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
-  command.push_back(TIRMO_BINARY);
+  for (const std::string& word : programCommand())
+    command.push_back(word);
   for (const std::string& argument : c.arguments)
     command.push_back(replaced(argument, path));
 
@@ -144,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLine, ::testing::ValuesIn(kCases),
 
 // Without UTF-8 the help is readable all the same: the Finnish letters as their base letters.
 TEST(CommandLine, WritesTheLettersAsTheLocaleAllows) {
-  const ProcessResult result = runProcess({TIRMO_BINARY, "--help"}, {"LC_ALL=C"});
+  std::vector<std::string> command = programCommand();
+  command.push_back("--help");
+  const ProcessResult result = runProcess(command, {"LC_ALL=C"});
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.output.find("Kaytto: tirmo"), std::string::npos) << result.output;
 }

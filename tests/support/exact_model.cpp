@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <ios>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,10 @@ struct Format {
 
 // Subnormals from 2^-16445, normals from 2^-16382, everything below 2^16384.
 constexpr Format kExtended{64, -16444, 16384};
+// The exponent of an extended significand's lowest bit is the biased exponent less this, and no
+// lower than that of the smallest subnormal.
+constexpr long kExtendedOffset = 16383 + 63;
+constexpr long kExtendedLowest = 1 - kExtendedOffset;
 // Subnormals from 2^-149, normals from 2^-126, everything below 2^128.
 constexpr Format kBinary32{24, -148, 128};
 
@@ -69,16 +74,43 @@ Number extended(float value) {
   return result;
 }
 
-Number extended(long value) {
+Number extended(std::int64_t value) {
   Number result(kExtended);
-  mpfr_set_si(result.get(), value, MPFR_RNDN);
+  mpfr_set_sj(result.get(), value, MPFR_RNDN);
   return result;
 }
 
-Number extended(long double value) {
+Number extended(const ExtendedBits& bits) {
   Number result(kExtended);
-  mpfr_set_ld(result.get(), value, MPFR_RNDN);
+  mpfr_set_uj(result.get(), bits.significand, MPFR_RNDN);
+  mpfr_mul_2si(result.get(), result.get(), std::max<long>(bits.biasedExponent, 1) - kExtendedOffset,
+               MPFR_RNDN);
+  if (bits.negative) mpfr_neg(result.get(), result.get(), MPFR_RNDN);
   return result;
+}
+
+// The fields of a value that is already an extended one.
+ExtendedBits bitsOf(const Number& value) {
+  ExtendedBits bits;
+  bits.negative = mpfr_signbit(value.get()) != 0;
+  if (mpfr_zero_p(value.get())) return bits;
+  // MPFR's exponent is one above the IEEE one, which is -16382 for the smallest normals.
+  const long exponent = mpfr_get_exp(value.get()) - 1;
+  const long lowest = std::max(exponent - 63, kExtendedLowest);
+  if (exponent >= kExtendedLowest + 63) {
+    bits.biasedExponent = static_cast<std::uint16_t>(lowest + kExtendedOffset);
+  }
+  Number significand(kExtended);
+  mpfr_abs(significand.get(), value.get(), MPFR_RNDN);
+  mpfr_mul_2si(significand.get(), significand.get(), -lowest, MPFR_RNDN);
+  bits.significand = mpfr_get_uj(significand.get(), MPFR_RNDN);
+  return bits;
+}
+
+// A rounded extended result, or none for an infinity or not a number.
+std::optional<ExtendedBits> finite(const Number& value) {
+  if (!mpfr_number_p(value.get())) return std::nullopt;
+  return bitsOf(value);
 }
 
 template <typename Operation>
@@ -164,7 +196,7 @@ class Scanner {
 };
 
 // After "&": the radix letter, the digits as a 16-bit number, then that number's two's complement.
-long double radixNumber(Scanner& scanner) {
+ExtendedBits radixNumber(Scanner& scanner) {
   int radix = 8;
   if (scanner.takeAny("Hh")) {
     radix = 16;
@@ -177,14 +209,14 @@ long double radixNumber(Scanner& scanner) {
   bool anyDigit = false;
   while (radixDigit(scanner.peek()) < radix) {
     value = value * radix + radixDigit(scanner.take());
-    if (value > 65535) return 0;
+    if (value > 65535) return {};
     anyDigit = true;
   }
-  if (!anyDigit) return 0;
-  return static_cast<long double>(value > 32767 ? value - 65536 : value);
+  if (!anyDigit) return {};
+  return bitsOf(extended(value > 32767 ? value - 65536 : value));
 }
 
-long double decimalNumber(Scanner& scanner) {
+ExtendedBits decimalNumber(Scanner& scanner) {
   const bool negative = scanner.peek() == '-';
   scanner.takeAny("+-");
   std::string digits;
@@ -197,20 +229,20 @@ long double decimalNumber(Scanner& scanner) {
       ++fractionDigits;
     }
   }
-  if (digits.empty() || digits.size() > 18) return 0;
+  if (digits.empty() || digits.size() > 18) return {};
   long exponent = 0;
   if (scanner.takeAny("EeDd")) {
     const bool negativeExponent = scanner.peek() == '-';
     scanner.takeAny("+-");
-    if (!isDigit(scanner.peek())) return 0;
+    if (!isDigit(scanner.peek())) return {};
     // Any worth above 324 is refused alike; stopping at 1000 keeps long exponents in range.
     while (isDigit(scanner.peek()))
       exponent = std::min(exponent * 10 + (scanner.take() - '0'), 1000L);
-    if (exponent > 324) return 0;
+    if (exponent > 324) return {};
     if (negativeExponent) exponent = -exponent;
   }
   const long scale = exponent - fractionDigits;
-  if (scale < -306 || scale > 306) return 0;
+  if (scale < -306 || scale > 306) return {};
 
   // The sign belongs to the digit integer, and an integer has no negative zero: -0 is worth 0.
   const std::int64_t integer = std::stoll(digits);
@@ -219,7 +251,15 @@ long double decimalNumber(Scanner& scanner) {
 
 }  // namespace
 
-long double nearestExtended(std::string_view decimal) {
+std::ostream& operator<<(std::ostream& out, const ExtendedBits& bits) {
+  const std::ios_base::fmtflags flags = out.flags();
+  out << (bits.negative ? "-" : "") << "0x" << std::hex << bits.significand << std::dec << "p"
+      << std::max<long>(bits.biasedExponent, 1) - kExtendedOffset;
+  out.flags(flags);
+  return out;
+}
+
+ExtendedBits nearestExtended(std::string_view decimal) {
   const std::string text(decimal);
   char* end = nullptr;
   const Number value = rounded(kExtended, [&](mpfr_ptr result) {
@@ -228,23 +268,61 @@ long double nearestExtended(std::string_view decimal) {
   if (text.empty() || end != text.c_str() + text.size()) {
     throw std::invalid_argument("not a decimal number: \"" + text + "\"");
   }
-  return mpfr_get_ld(value.get(), MPFR_RNDN);
+  return bitsOf(value);
 }
 
-long double scaledByPowerOfTen(std::int64_t digits, int power) {
-  const Number integer = extended(long{digits});
+ExtendedBits scaledByPowerOfTen(std::int64_t digits, int power) {
+  const Number integer = extended(digits);
   const auto magnitude = static_cast<unsigned long>(std::abs(power));
   const Number value =
       power >= 0 ? integer * powerOfTen(magnitude) : integer / powerOfTen(magnitude);
-  return mpfr_get_ld(value.get(), MPFR_RNDN);
+  return bitsOf(value);
 }
 
-std::optional<float> toFloat(long double value) {
+ExtendedBits fromInteger(std::int64_t value) {
+  return bitsOf(extended(value));
+}
+
+ExtendedBits fromUnsigned(std::uint64_t value) {
+  Number result(kExtended);
+  mpfr_set_uj(result.get(), value, MPFR_RNDN);
+  return bitsOf(result);
+}
+
+ExtendedBits fromFloat(float value) {
+  return bitsOf(extended(value));
+}
+
+std::optional<ExtendedBits> sum(const ExtendedBits& a, const ExtendedBits& b) {
+  return finite(extended(a) + extended(b));
+}
+std::optional<ExtendedBits> difference(const ExtendedBits& a, const ExtendedBits& b) {
+  return finite(extended(a) - extended(b));
+}
+std::optional<ExtendedBits> product(const ExtendedBits& a, const ExtendedBits& b) {
+  return finite(extended(a) * extended(b));
+}
+std::optional<ExtendedBits> quotient(const ExtendedBits& a, const ExtendedBits& b) {
+  return finite(extended(a) / extended(b));
+}
+
+std::optional<ExtendedBits> scaledByPowerOfTwo(const ExtendedBits& value, int power) {
+  const Number operand = extended(value);
+  return finite(rounded(kExtended, [&](mpfr_ptr result) {
+    return mpfr_mul_2si(result, operand.get(), power, MPFR_RNDN);
+  }));
+}
+
+std::optional<float> toFloat(const ExtendedBits& value) {
   return stored(extended(value));
 }
 
-std::optional<std::int32_t> toInt32(long double value) {
+std::optional<std::int32_t> toInt32(const ExtendedBits& value) {
   return integerIn<std::int32_t>(nearestInteger(extended(value)));
+}
+
+std::optional<std::int16_t> toInt16(const ExtendedBits& value) {
+  return integerIn<std::int16_t>(nearestInteger(extended(value)));
 }
 
 std::optional<float> localCharge(const tariff::TariffTable& tariffs,
@@ -283,7 +361,7 @@ std::optional<Split> split(float chargePennies) {
   return Split{*borrowedMarks, *borrowedPennies};
 }
 
-long double parseNumber(std::string_view text) {
+ExtendedBits parseNumber(std::string_view text) {
   Scanner scanner(text);
   while (scanner.takeAny(" \t\n")) {
   }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 namespace tirmo::testing {
@@ -83,6 +84,15 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+std::vector<std::string> programCommand() {
+  std::vector<std::string> words;
+  std::istringstream launcher(TIRMO_LAUNCHER);
+  for (std::string word; launcher >> word;)
+    words.push_back(word);
+  words.push_back(TIRMO_BINARY);
+  return words;
 }
 
 }  // namespace tirmo::testing

@@ -15,6 +15,10 @@ struct ProcessResult {
 
 enum class Errors { Apart, WithOutput };
 
+// The words that start the built program: in a cross build the emulator that runs it and its
+// options, then the program itself.
+std::vector<std::string> programCommand();
+
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).
 ProcessResult runProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment,

@@ -200,10 +200,10 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
   harness_ = pattern;
   const std::string h = shellQuote(harness_.string());
   // The program runs as the pane's foreground process; its pid is the inner shell's, which execs
-  // it. The shell's own messages (one for a program ended by a signal) go nowhere, so that the
-  // pane shows only what the program left; bash, because dash writes that one to the terminal
-  // whatever its streams are. The status file appears last, once the settings after
-  // the program are kept.
+  // it (in a cross build, the emulator that runs it). The shell's own messages (one for a program
+  // ended by a signal) go nowhere, so that the pane shows only what the program left; bash, because
+  // dash writes that one to the terminal whatever its streams are. The status file appears last,
+  // once the settings after the program are kept.
   std::ofstream script(harness_ / "run.sh");
   script << "echo $$ > " << h << "/wrapper\n"
          << "while [ ! -e " << h << "/piping ]; do sleep 0.01; done\n"
@@ -213,9 +213,12 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
     script << "export " << shellQuote(variable) << '\n';
   for (const auto& name : options.unset)
     script << "unset " << name << '\n';
-  script << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && exec \"$2\"' tirmo "
-         << h << ' ' << shellQuote(TIRMO_BINARY) << " >&3 2>&4 3>&- 4>&- " << options.redirections
-         << '\n'
+  script
+      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && exec \"$@\"'"
+      << " tirmo " << h;
+  for (const std::string& word : programCommand())
+    script << ' ' << shellQuote(word);
+  script << " >&3 2>&4 3>&- 4>&- " << options.redirections << '\n'
          << "echo $? > " << h << "/status.new\n"
          << "stty -g > " << h << "/after\n"
          << "mv " << h << "/status.new " << h << "/status\n"

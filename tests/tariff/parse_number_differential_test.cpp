@@ -205,9 +205,9 @@ std::string escaped(std::string_view text) {
   return result + "\"";
 }
 
-std::string describe(long double value) {
+std::string describe(const exact::ExtendedBits& value) {
   std::ostringstream text;
-  text << std::hexfloat << value;
+  text << value;
   return text.str();
 }
 
@@ -217,10 +217,6 @@ std::string describe(const std::optional<T>& value) {
   std::ostringstream text;
   text << std::hexfloat << *value;
   return text.str();
-}
-
-bool sameExtended(common::Extended ours, long double model) {
-  return ours == model && std::signbit(ours) == std::signbit(model);
 }
 
 bool sameFloat(const std::optional<float>& ours, const std::optional<float>& model) {
@@ -233,10 +229,10 @@ TEST(ParseNumberDifferential, ValueLinesAndTheirStoresMatchTheExactModel) {
   for (std::uint64_t caseNumber = 0; caseNumber < random.count(); ++caseNumber) {
     const std::string line = randomLine(random);
     const common::Extended ours = parseNumber(line);
-    const long double model = exact::parseNumber(line);
-    if (!sameExtended(ours, model)) {
-      random.mismatch(caseNumber, "parseNumber(" + escaped(line) + "): tirmo " + describe(ours) +
-                                      ", model " + describe(model));
+    const exact::ExtendedBits model = exact::parseNumber(line);
+    if (exact::bitsOf(ours) != model) {
+      random.mismatch(caseNumber, "parseNumber(" + escaped(line) + "): tirmo " +
+                                      describe(exact::bitsOf(ours)) + ", model " + describe(model));
       continue;
     }
     const auto oursFloat = outcome([&] { return common::storeFloat(ours); });

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +15,9 @@ namespace {
 using testing::exact::nearestExtended;
 using testing::exact::scaledByPowerOfTen;
 
-std::string hex(common::Extended value) {
-  std::ostringstream out;
-  out << std::hexfloat << value;
-  return out.str();
-}
-
-void expectSame(common::Extended actual, common::Extended expected, const std::string& text) {
-  EXPECT_TRUE(actual == expected && std::signbit(actual) == std::signbit(expected))
-      << "parseNumber(\"" << text << "\") = " << hex(actual) << ", expected " << hex(expected);
+void expectSame(common::Extended actual, const testing::exact::ExtendedBits& expected,
+                const std::string& text) {
+  EXPECT_EQ(testing::exact::bitsOf(actual), expected) << "parseNumber(\"" << text << "\")";
 }
 
 struct ValueLine {

@@ -67,7 +67,7 @@ std::vector<std::string> standardLines() {
 }
 
 // The float a field holds, rounded once from the extended value; every value here fits.
-float nearestFloat(long double value) {
+float nearestFloat(const testing::exact::ExtendedBits& value) {
   return testing::exact::toFloat(value).value();
 }
 
