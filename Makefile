@@ -102,7 +102,7 @@ release-strict:
 package:
 	@scripts/install-deps package
 	@$(call quietly,scripts/configure-hardened $(PACKAGE) -DBUILD_TESTING=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DTIRMO_STATIC_LIBC=OFF)
+	  -DCMAKE_INSTALL_PREFIX=/usr)
 	@$(call quietly,cmake --build $(PACKAGE) -j $(JOBS))
 	@$(call quietly,cd $(PACKAGE) && cpack -G DEB)
 	@ls $(PACKAGE)/*.deb

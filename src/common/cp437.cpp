@@ -1,5 +1,6 @@
 #include "common/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tirmo::common::cp437 {
@@ -25,6 +26,27 @@ constexpr std::u32string_view kChart =
     U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
 static_assert(kChart.size() == 256, "code page 437 has 256 codes");
 
+struct CodeOf {
+  char32_t codePoint;
+  std::uint8_t code;
+  constexpr auto operator<=>(const CodeOf&) const = default;
+};
+
+// The chart's characters outside ASCII by code point, each with its lowest code after 0x00, so
+// that text is converted by a binary search: the screens are drawn from UTF-8 text, and a search
+// along the chart on every character was a good part of the start-up.
+constexpr auto kBeyondAscii = static_cast<std::size_t>(
+    std::count_if(kChart.begin() + 1, kChart.end(), [](char32_t c) { return c >= 128; }));
+constexpr auto kCodesByCodePoint = [] {
+  std::array<CodeOf, kBeyondAscii> codes{};
+  std::size_t count = 0;
+  for (std::size_t i = 1; i < kChart.size(); ++i) {
+    if (kChart[i] >= 128) codes[count++] = {kChart[i], static_cast<std::uint8_t>(i)};
+  }
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}();
+
 }  // namespace
 
 char32_t toCodePoint(std::uint8_t byte) {
@@ -33,14 +55,16 @@ char32_t toCodePoint(std::uint8_t byte) {
 
 std::uint8_t fromCodePoint(char32_t codePoint) {
   if (codePoint < 128) return static_cast<std::uint8_t>(codePoint);
-  for (std::size_t i = 1; i < kChart.size(); ++i) {
-    if (kChart[i] == codePoint) return static_cast<std::uint8_t>(i);
-  }
-  return 0;
+  const auto found =
+      std::lower_bound(kCodesByCodePoint.begin(), kCodesByCodePoint.end(), CodeOf{codePoint, 0});
+  return found != kCodesByCodePoint.end() && found->codePoint == codePoint ? found->code : 0;
 }
 
+// The bytes are put together first and appended at once: every cell of every frame passes here.
 void appendUtf8(std::string& out, char32_t c) {
-  auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
+  char bytes[4];
+  std::size_t length = 0;
+  auto put = [&](unsigned value) { bytes[length++] = static_cast<char>(value); };
   if (c < 0x80) {
     put(c);
   } else if (c < 0x800) {
@@ -56,6 +80,7 @@ void appendUtf8(std::string& out, char32_t c) {
     put(0x80 | ((c >> 6) & 0x3F));
     put(0x80 | (c & 0x3F));
   }
+  out.append(bytes, length);
 }
 
 std::string toUtf8(std::string_view bytes) {

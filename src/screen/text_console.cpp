@@ -137,7 +137,11 @@ void TextConsole::writeCharacter(std::uint8_t character) {
     image_.cursorColumn = 1;
     wrapPending_ = false;
   }
-  const auto* control = std::ranges::find(kControlCodes, character, &ControlCode::code);
+  // The control codes all lie below 32, so the ordinary characters, nearly all that is written,
+  // are not looked for in the table.
+  const auto* control = character < 32
+                            ? std::ranges::find(kControlCodes, character, &ControlCode::code)
+                            : std::end(kControlCodes);
   if (control == std::end(kControlCodes)) {
     putOrdinary(character);
   } else {

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <variant>
-#include <vector>
 
 namespace tirmo::tariff {
 namespace {
@@ -150,53 +150,80 @@ bool isRefused(const RadixForm& form) {
   return !form.anyDigit || form.value > kMaxRadixValue;
 }
 
-// The nearest extended value, ties to even, of a big integer (little-endian 32-bit limbs),
-// scaled by 2^scale.
-common::Extended roundToExtended(const std::vector<std::uint32_t>& limbs, int scale) {
-  const auto bit = [&](std::size_t index) { return (limbs[index / 32] >> (index % 32) & 1U) != 0; };
-  std::size_t length = limbs.size() * 32;
-  while (length > 0 && !bit(length - 1))
-    --length;
-  const std::size_t dropped = length > 64 ? length - 64 : 0;
-  std::uint64_t significand = 0;
-  for (std::size_t index = length; index > dropped; --index) {
-    significand = significand << 1 | (bit(index - 1) ? 1U : 0U);
+// 5^307, the last power the table's loop makes, has 714 bits.
+constexpr std::size_t kPowerOfFiveLimbs = 23;
+using Limbs = std::array<std::uint32_t, kPowerOfFiveLimbs>;
+
+// The 64 bits of a big integer (little-endian 32-bit limbs) from bit `index` up.
+constexpr std::uint64_t bitsFrom(const Limbs& limbs, std::size_t index) {
+  std::uint64_t bits = 0;
+  for (std::size_t limb = index / 32; limb < limbs.size() && limb * 32 < index + 64; ++limb) {
+    const std::uint64_t value = limbs[limb];
+    bits |= limb * 32 >= index ? value << (limb * 32 - index) : value >> (index - limb * 32);
   }
+  return bits;
+}
+
+// Whether any bit of a big integer below bit `index` is set.
+constexpr bool anyBitBelow(const Limbs& limbs, std::size_t index) {
+  for (std::size_t limb = 0; limb < index / 32; ++limb) {
+    if (limbs[limb] != 0) return true;
+  }
+  return index % 32 != 0 && (limbs[index / 32] & ((std::uint32_t{1} << (index % 32)) - 1)) != 0;
+}
+
+// A positive normal extended value as its fields: significand × 2^(biasedExponent − 16446).
+struct Fields {
+  std::uint16_t biasedExponent;
+  std::uint64_t significand;  // the integer bit set
+};
+constexpr int kFieldsExponentOffset = 16446;
+
+// The nearest extended value, ties to even, of a big integer scaled by 2^scale, scale ≥ 0.
+constexpr Fields roundToExtended(const Limbs& limbs, int scale) {
+  std::size_t top = limbs.size() - 1;
+  while (top > 0 && limbs[top] == 0)
+    --top;
+  const std::size_t length = top * 32 + static_cast<std::size_t>(std::bit_width(limbs[top]));
+  const std::size_t dropped = length > 64 ? length - 64 : 0;
+  std::uint64_t significand = bitsFrom(limbs, dropped);
   int exponent = static_cast<int>(dropped) + scale;
-  if (dropped > 0 && bit(dropped - 1)) {
-    bool belowHalf = false;
-    for (std::size_t index = 0; index + 1 < dropped && !belowHalf; ++index)
-      belowHalf = bit(index);
-    if (belowHalf || (significand & 1U) != 0) {
+  if (dropped > 0 && (bitsFrom(limbs, dropped - 1) & 1U) != 0) {
+    if (anyBitBelow(limbs, dropped - 1) || (significand & 1U) != 0) {
       if (++significand == 0) {
         significand = std::uint64_t{1} << 63;
         ++exponent;
       }
     }
   }
-  return scaledByPowerOfTwo(common::Extended{significand}, exponent);
+  const int shift = std::countl_zero(significand);
+  return {static_cast<std::uint16_t>(exponent - shift + kFieldsExponentOffset),
+          significand << shift};
 }
 
 // 10^k for k = 0..306, each the nearest extended value, ties to even: exact up to 10^27, whose
 // odd part 5^27 still fits the 64-bit significand. Since 10^k = 5^k × 2^k, only 5^k is ever
-// rounded; it is kept exactly as a big integer while the table is built.
-const std::array<common::Extended, kMaxPowerOfTen + 1>& powersOfTen() {
-  static const auto table = [] {
-    std::array<common::Extended, kMaxPowerOfTen + 1> powers{};
-    std::vector<std::uint32_t> powerOfFive{1};
-    for (int k = 0; k <= kMaxPowerOfTen; ++k) {
-      powers[static_cast<std::size_t>(k)] = roundToExtended(powerOfFive, k);
-      std::uint64_t carry = 0;
-      for (std::uint32_t& limb : powerOfFive) {
-        const std::uint64_t product = std::uint64_t{limb} * 5 + carry;
-        limb = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
-      }
-      if (carry != 0) powerOfFive.push_back(static_cast<std::uint32_t>(carry));
+// rounded; it is kept exactly as a big integer while the table is built, by the compiler, so that
+// no start of the program spends its time on it.
+constexpr auto kPowersOfTen = [] {
+  std::array<Fields, kMaxPowerOfTen + 1> powers{};
+  Limbs powerOfFive{1};
+  for (int k = 0; k <= kMaxPowerOfTen; ++k) {
+    powers[static_cast<std::size_t>(k)] = roundToExtended(powerOfFive, k);
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : powerOfFive) {
+      const std::uint64_t product = std::uint64_t{limb} * 5 + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
     }
-    return powers;
-  }();
-  return table;
+    if (carry != 0) throw "too few limbs for 5^307";  // stops the compilation
+  }
+  return powers;
+}();
+
+common::Extended powerOfTen(int k) {
+  const Fields& fields = kPowersOfTen[static_cast<std::size_t>(k)];
+  return common::Extended::fromFields(false, fields.biasedExponent, fields.significand);
 }
 
 // The digits of the integer and fraction parts as one exact integer, with the sign, times the
@@ -208,10 +235,9 @@ common::Extended convert(const DecimalForm& form) {
       digits = digits * 10 + (digit - '0');
   }
   const common::Extended integer = form.negative ? -digits : digits;
-  const auto& powers = powersOfTen();
   const int power = form.powerOfTen();
-  if (power >= 0) return integer * powers[static_cast<std::size_t>(power)];
-  return integer / powers[static_cast<std::size_t>(-power)];
+  if (power >= 0) return integer * powerOfTen(power);
+  return integer / powerOfTen(-power);
 }
 
 // The 16 bits read as a signed two's-complement number, so that &HFFFF is -1.

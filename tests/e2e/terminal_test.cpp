@@ -247,8 +247,11 @@ TEST(Suspend, GivesTheTerminalBackUntilContinued) {
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   const std::string raw = pane.settingsNow();
   pane.signal(SIGTSTP);
-  const PaneScreen stopped =
-      pane.waitFor([&](const PaneScreen&) { return pane.settingsNow() == pane.settingsBefore(); });
+  // The settings come back before the cursor is shown, and tmux may not have read the bytes that
+  // show it yet: wait for both.
+  const PaneScreen stopped = pane.waitFor([&](const PaneScreen& screen) {
+    return screen.cursorVisible && pane.settingsNow() == pane.settingsBefore();
+  });
   EXPECT_EQ(pane.settingsNow(), pane.settingsBefore());
   EXPECT_TRUE(stopped.cursorVisible);
   pane.press("C-l");  // as if another program had written over the screen meanwhile

@@ -87,7 +87,7 @@ std::string replaced(std::string text, const std::string& path) {
 }
 
 // The path {file} stands for; mode 000 keeps an unreadable file from its owner, and from root by
-// running the program as nobody (see run below).
+// running the program without the capabilities that override file permissions (see run below).
 std::string makeFile(const TempDir& directory, File file) {
   const std::filesystem::path path = directory.path() / "tariffs.cfg";
   switch (file) {
@@ -103,7 +103,6 @@ std::string makeFile(const TempDir& directory, File file) {
     case File::Unreadable:
       directory.write(path.filename().string(), "# vain\r\n");
       std::filesystem::permissions(path, std::filesystem::perms::none);
-      std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
       break;
     case File::Example:
       std::filesystem::copy_file(std::filesystem::path(TIRMO_EXAMPLES_DIR) / "tirmo.cfg", path);
@@ -118,7 +117,8 @@ TEST_P(CommandLine, AnswersWithoutTheTerminal) {
   const std::string path = makeFile(directory, c.file);
   std::vector<std::string> command;
   if (c.file == File::Unreadable && ::geteuid() == 0) {
-    command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    // Still root, so the build tree stays reachable wherever it lies (under /root too).
+    command = {"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"};
   }
   for (const std::string& word : programCommand())
     command.push_back(word);
