@@ -16,18 +16,16 @@
 
 namespace {
 
-using tirmo::display::kColumns;
-using tirmo::display::kRows;
-using tirmo::display::ScreenImage;
+namespace display = tirmo::display;
 using tirmo::fuzz::check;
 using tirmo::fuzz::FuzzInput;
 using tirmo::screen::TextConsole;
 
 constexpr std::uint8_t kFormFeed = 12;
 
-void checkCursor(const ScreenImage& image) {
-  check(image.cursorRow >= 1 && image.cursorRow <= kRows && image.cursorColumn >= 1 &&
-            image.cursorColumn <= kColumns,
+void checkCursor(const display::ScreenImage& image) {
+  check(image.cursorRow >= 1 && image.cursorRow <= display::kRows && image.cursorColumn >= 1 &&
+            image.cursorColumn <= display::kColumns,
         "the cursor is off the screen");
 }
 
@@ -36,7 +34,7 @@ void checkCursor(const ScreenImage& image) {
 class FuzzTerminal : public tirmo::display::Terminal {
  public:
   explicit FuzzTerminal(FuzzInput& input) : input_(input) {}
-  void present(const ScreenImage& image) override { checkCursor(image); }
+  void present(const display::ScreenImage& image) override { checkCursor(image); }
   tirmo::display::Key readKey() override {
     if (input_.empty()) return {13, false};
     const auto character = input_.take<std::uint8_t>();
@@ -79,7 +77,7 @@ std::uint8_t colouredAttribute(std::uint8_t attribute, int foreground, const int
 }
 
 struct State {
-  ScreenImage image;
+  display::ScreenImage image;
   std::uint8_t attribute;
   bool wrapPending;
   explicit State(const TextConsole& console)
@@ -89,9 +87,9 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
-bool sameRow25(const ScreenImage& a, const ScreenImage& b) {
-  for (int column = 1; column <= kColumns; ++column)
-    if (a.at(kRows, column) != b.at(kRows, column)) return false;
+bool sameRow25(const display::ScreenImage& a, const display::ScreenImage& b) {
+  for (int column = 1; column <= display::kColumns; ++column)
+    if (a.at(display::kRows, column) != b.at(display::kRows, column)) return false;
   return true;
 }
 
@@ -139,13 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2: {
         const int row = argument(input);
         const int column = argument(input);
-        const bool mustFail = !inRange(row, 1, kRows) || !inRange(column, 1, kColumns);
+        const bool mustFail =
+            !inRange(row, 1, display::kRows) || !inRange(column, 1, display::kColumns);
         const bool failed = failsIllegally([&] { console.locate(row, column); });
         check(failed == mustFail, "locate failed where it must not, or did not where it must");
         if (failed) {
           check(State(console) == before, "a failed locate changed something");
         } else {
-          ScreenImage moved = before.image;
+          display::ScreenImage moved = before.image;
           moved.cursorRow = row;
           moved.cursorColumn = column;
           check(console.image() == moved && !console.wrapPending() &&
@@ -186,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!console.wrapPending() ||
               (console.image().cursorRow == 24 && console.image().cursorColumn == 1),
           "a pending wrap away from the start of row 24");
-    if (before.image.cursorRow != kRows && !formFeed) {
+    if (before.image.cursorRow != display::kRows && !formFeed) {
       check(sameRow25(before.image, console.image()), "row 25 changed by scrolling");
     }
   }
