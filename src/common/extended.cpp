@@ -26,10 +26,6 @@ constexpr int kFloatLowestExponent = -149;
 constexpr int kFloatExponentOffset = 150;
 constexpr int kFloatInfiniteField = 255;
 
-// No exponent of a finite value is this far from 0, so clamping a scale here changes no result
-// and keeps the exponent arithmetic within an int.
-constexpr int kScaleLimit = 1 << 20;
-
 [[noreturn]] void overflow() {
   fail(FailureNumber::Overflow);
 }
@@ -170,12 +166,6 @@ Extended operator/(Extended a, Extended b) {
   }
   return Extended::rounded(
       {negative, x.exponent - y.exponent - (kQuotientBits - 1), quotient, !remainder.isZero()});
-}
-
-Extended scaledByPowerOfTwo(Extended value, int power) {
-  Extended::Exact scaled = value.exact();
-  scaled.exponent += std::clamp(power, -kScaleLimit, kScaleLimit);
-  return Extended::rounded(scaled);
 }
 
 float storeFloat(Extended value) {

@@ -44,9 +44,6 @@ class Extended {
   friend Extended operator*(Extended a, Extended b);
   friend Extended operator/(Extended a, Extended b);
 
-  // value × 2^power, rounded once: exact unless the result falls below the normal range.
-  friend Extended scaledByPowerOfTwo(Extended value, int power);
-
   friend float storeFloat(Extended value);
   friend std::int64_t roundToIntegerIn(Extended value, std::int64_t low, std::int64_t high);
 

@@ -76,12 +76,10 @@ TEST(LongDistanceResult, HeadingOnRowSeventeenAmountOnRowEighteen) {
     put(expected, 18, c.amountColumn, amount, kWhiteOnBlue);
     expected.cursorRow = 18;
     expected.cursorColumn = c.amountColumn + static_cast<int>(amount.size());
-    std::int16_t amountColumn = 0;
     ASSERT_TRUE(dialogue.run("\r", [&] {
-      amountColumn = dialogue::showLongDistanceResult(dialogue.console, dialogue.shell, c.callCount,
-                                                      chargeOf(c.marks, c.pennies));
+      dialogue::showLongDistanceResult(dialogue.console, dialogue.shell, c.callCount,
+                                       chargeOf(c.marks, c.pennies));
     })) << c.amount;
-    EXPECT_EQ(amountColumn, c.amountColumn) << c.amount;
     EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << c.amount;
   }
 }
