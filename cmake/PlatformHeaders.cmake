@@ -49,8 +49,8 @@ foreach(folder ${folders})
       endforeach()
       if(platform)
         file(RELATIVE_PATH shown ${SOURCE_DIR}/.. ${source})
-        message(NOTICE "${shown}:${number}: error: <${header}> is an operating-system header, "
-                       "and outside files/ and terminal/ ${name}/ may not include it")
+        message(NOTICE "${shown}:${number}: error: ${name}/ includes <${header}>, an "
+                       "operating-system header: only files/ and terminal/ may")
         math(EXPR offences "${offences} + 1")
       endif()
     endforeach()

@@ -18,9 +18,8 @@ namespace tirmo::tariff {
 
 class TariffFile {
  public:
-  // Opens an existing regular file for reading; it is never created or written. A missing file
-  // fails with FileNotFound; one that exists but cannot be read as a plain file (a directory, a
-  // device, a pipe or socket, no read permission) with PathAccess, without waiting on it.
+  // Opens the file as files::InputFile does: a regular file that exists, never created or written
+  // and never waited on, or the failure that says why not.
   explicit TariffFile(const std::string& path);
   ~TariffFile();
   TariffFile(const TariffFile&) = delete;
