@@ -4,7 +4,6 @@
 // program itself, answered without touching the terminal.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -44,9 +43,7 @@ std::optional<int> answer(const tirmo::options::Command& command,
       return 0;
     case Action::Check: {
       // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      const std::optional<std::filesystem::path> file =
-          command.file ? std::optional<std::filesystem::path>(*command.file) : std::nullopt;
-      return tirmo::check::checkTariffFile(file, traits.utf8, std::cout, std::cerr);
+      return tirmo::check::checkTariffFile(command.file, traits.utf8, std::cout, std::cerr);
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);
