@@ -3,10 +3,9 @@
 // terminal is driven. The command line is read first and, when it asks for anything but the
 // program itself, answered without touching the terminal.
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "check/tariff_check.h"
@@ -15,19 +14,14 @@
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
-#include "terminal/glyphs.h"
-#include "terminal/posix_terminal.h"
-#include "terminal/terminal_traits.h"
+#include "terminal/system_terminal.h"
 
 namespace {
 
-void write(std::FILE* stream, const std::string& text,
-           const tirmo::terminal::TerminalTraits& traits) {
-  std::fputs(tirmo::terminal::forTerminal(text, traits).c_str(), stream);
-}
+using tirmo::terminal::writeText;
 
 void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
-  write(stderr, line + "\n", traits);
+  writeText(stderr, line + "\n", traits);
 }
 
 // The exit status of what the command line asks for, when it is not the program itself.
@@ -36,17 +30,23 @@ std::optional<int> answer(const tirmo::options::Command& command,
   using tirmo::options::Action;
   switch (command.action) {
     case Action::Help:
-      write(stdout, tirmo::options::helpText(), traits);
+      writeText(stdout, tirmo::options::helpText(), traits);
       return 0;
     case Action::Version:
-      write(stdout, tirmo::options::versionText(), traits);
+      writeText(stdout, tirmo::options::versionText(), traits);
       return 0;
     case Action::Check: {
-      // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      return tirmo::check::checkTariffFile(command.file, traits.utf8, std::cout, std::cerr);
+      // The checker writes its report in UTF-8 or ASCII as the locale allows; the terminal's edge
+      // writes it as the stream takes it.
+      std::ostringstream report;
+      std::ostringstream problems;
+      const int status = tirmo::check::checkTariffFile(command.file, traits.utf8, report, problems);
+      writeText(stdout, report.str(), traits);
+      writeText(stderr, problems.str(), traits);
+      return status;
     }
     case Action::Misuse:
-      write(stderr, tirmo::options::misuseText(command), traits);
+      writeText(stderr, tirmo::options::misuseText(command), traits);
       return tirmo::options::kMisuseStatus;
     case Action::Run:
       break;
@@ -58,9 +58,7 @@ std::optional<int> answer(const tirmo::options::Command& command,
 
 int main(int argc, char** argv) {
   using namespace tirmo;
-  const terminal::TerminalTraits traits =
-      terminal::detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                             std::getenv("COLORTERM"), std::getenv("TERM"));
+  const terminal::TerminalTraits traits = terminal::systemTraits();
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
   if (const auto status =
           answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
@@ -70,14 +68,11 @@ int main(int argc, char** argv) {
     report("tirmo: vakiosyötteen ja -tulosteen on oltava pääte", traits);
     return 2;
   }
-  if (const char* term = std::getenv("TERM"); !terminal::drawsPictures(term)) {
-    const std::string told = term != nullptr && *term != '\0'
-                                 ? "TERM on \"" + std::string(term) + "\""
-                                 : std::string("TERM puuttuu");
-    report("tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (" + told + ")", traits);
+  if (const auto refusal = terminal::pictureRefusal()) {
+    report(*refusal, traits);
     return 2;
   }
-  terminal::PosixTerminal terminal(traits);
+  terminal::SystemTerminal terminal(traits);
   screen::TextConsole console(terminal);
   shell::CommandInterpreter shell(terminal);
   try {

@@ -399,5 +399,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "puuttuu)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The Windows build under Wine, in the console harness (TIRMO_PROGRAM): the console's modes, code
+// pages and cursor come back exactly as found, whether the user leaves with Esc or the program is
+// ended with Ctrl+C, which Wine's console delivers as the control event rather than as a key.
+struct ConsoleEndingCase {
+  const char* name;
+  const char* key;
+};
+
+void PrintTo(const ConsoleEndingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WindowsConsole : public ::testing::TestWithParam<ConsoleEndingCase> {};
+
+TEST_P(WindowsConsole, GivenBackAsFound) {
+  if (std::getenv("TIRMO_PROGRAM") == nullptr) GTEST_SKIP() << "for the Windows program only";
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  typeKeys(pane, "+");
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  pane.press(GetParam().key);
+  ASSERT_NE(pane.waitForExit(), std::nullopt);
+  EXPECT_NE(pane.consoleBefore(), "");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WindowsConsole,
+                         ::testing::Values(ConsoleEndingCase{"Esc", "Escape"},
+                                           ConsoleEndingCase{"CtrlC", "C-c"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace tirmo::testing

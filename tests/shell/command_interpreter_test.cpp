@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/scripted_program.h"
+#include "support/temp_dir.h"
 
 namespace tirmo::testing {
 namespace {
@@ -29,7 +30,7 @@ std::string readFile(const fs::path& path) {
 Files entriesUnder(const fs::path& directory) {
   Files entries;
   for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = fs::relative(entry.path(), directory).string();
+    const std::string name = utf8(fs::relative(entry.path(), directory));
     entries[name] = entry.is_directory() ? "/" : readFile(entry.path());
   }
   return entries;
@@ -40,7 +41,7 @@ struct Shell : ScriptedProgram<ScriptedTerminal, shell::CommandInterpreter> {
   void make(const Files& files) const {
     for (const auto& [name, bytes] : files) {
       if (bytes == "/") {
-        fs::create_directories(directory.path() / name);
+        fs::create_directories(directory.path() / pathOf(name));
       } else {
         directory.write(name, bytes);
       }
@@ -102,6 +103,9 @@ TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
     SCOPED_TRACE(c.line);
     Shell shell;
     shell.make(c.before);
+    // A file system that folds case (Windows') holds one entry for names that differ in case
+    // alone: the rows about choosing among them are for one that keeps them apart.
+    if (shell.entries().size() < c.before.size()) continue;
     shell.run(c.line);
     EXPECT_EQ(shell.entries(), c.after);
   }
@@ -145,13 +149,15 @@ TEST(Rename, ANameWithADirectoryPartChangesNothing) {
     shell.run("ren x.txt moved.txt");
     EXPECT_TRUE(fs::exists(shell.directory.path() / "here/moved.txt")) << "a plain rename here";
   }
+  // Windows makes "a\\b" a directory and a file in it, where POSIX makes one name.
   for (const char* line : lines) {
     Shell shell;
     inHere(shell);
+    const Files before = shell.entries();
     const std::string withPath = withDirectory(line, shell.directory.path());
     SCOPED_TRACE(withPath);
     shell.run(withPath);
-    EXPECT_EQ(shell.entries(), tree);
+    EXPECT_EQ(shell.entries(), before);
   }
 }
 
@@ -271,7 +277,7 @@ struct BatchRun {
     shell.directory.write("TIRMOCFG.BAT", withDirectory(content, shell.directory.path()));
     before = shell.entries();
     shell.run(line);
-    return fs::current_path().lexically_relative(shell.directory.path()).string();
+    return utf8(fs::current_path().lexically_relative(shell.directory.path()));
   }
   Files before;
 };
@@ -318,7 +324,7 @@ TEST(Batch, CdWithABackslashAloneGoesToTheRoot) {
     SCOPED_TRACE(line);
     BatchRun batch;
     batch.run(std::string("@echo off\r\n") + line);
-    EXPECT_EQ(fs::current_path(), fs::path("/"));
+    EXPECT_EQ(fs::current_path(), fs::current_path().root_path());
   }
 }
 

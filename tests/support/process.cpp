@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -88,10 +89,12 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
 
 std::vector<std::string> programCommand() {
   std::vector<std::string> words;
-  std::istringstream launcher(TIRMO_LAUNCHER);
-  for (std::string word; launcher >> word;)
+  const char* other = std::getenv("TIRMO_PROGRAM");
+  std::istringstream command(other != nullptr && *other != '\0'
+                                 ? std::string(other)
+                                 : std::string(TIRMO_LAUNCHER) + " " + TIRMO_BINARY);
+  for (std::string word; command >> word;)
     words.push_back(word);
-  words.push_back(TIRMO_BINARY);
   return words;
 }
 

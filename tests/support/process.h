@@ -16,7 +16,8 @@ struct ProcessResult {
 enum class Errors { Apart, WithOutput };
 
 // The words that start the built program: in a cross build the emulator that runs it and its
-// options, then the program itself.
+// options, then the program itself. TIRMO_PROGRAM, when set, gives other words, blank-separated:
+// the Windows build's program under Wine, in its console harness (tests/tools/console_harness).
 std::vector<std::string> programCommand();
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).

@@ -88,8 +88,12 @@ class TmuxPane {
   // The program's exit status as the shell gives it (128 + n after signal n), once it has ended
   // and the settings after it are kept; nothing if it is still running when the wait is over.
   std::optional<int> waitForExit(std::chrono::milliseconds wait = kTerminalWait) const;
+  // The terminal's settings (stty -g) before and after the program, and the console's state
+  // where it ran in the console harness of the Windows build.
   std::string settingsBefore() const;
   std::string settingsAfter() const;
+  // The console's state before the program; empty unless it ran in the console harness.
+  std::string consoleBefore() const;
   // The pane terminal's settings at this moment, whoever has it.
   std::string settingsNow() const;
 
