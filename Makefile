@@ -38,9 +38,10 @@ WINE_ENVIRONMENT := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all
 # The exact model's answers, written by the native tests for the Windows tests to read.
 ORACLE_TAPES := $(CURDIR)/build/oracle-tapes
 ORACLE_TESTS := common charge tariff
-# What the Windows program is checked for in a terminal under Wine: the whole calculations, the
-# recovery, and the console given back.
-WINDOWS_SCREENS := ShowsThePicture.*:Recovery.*:WindowsConsole.*
+# What the Windows program is checked for in a terminal under Wine: the whole calculations and
+# the other pictures, the recovery, the size notice, and the console given back. Wine's console
+# reports no change of the terminal's size, so the resize tests are the native build's.
+WINDOWS_SCREENS := *ShowsThePicture.*:Recovery.*:Resize.TooSmallFromTheStart*:*WindowsConsole.*
 
 .PHONY: release run testing test test-clang test-aarch64 bench fuzzing fuzz release-strict \
   package check-package windows test-windows package-windows clean

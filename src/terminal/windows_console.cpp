@@ -50,12 +50,23 @@ void writeBytes(std::string_view bytes) {
 // written, an escape sequence's too, as a cell of a buffer of its own as wide as the terminal, and
 // sends the cells it changed to the terminal, which reads the sequences. Bytes reach the terminal
 // as written only while they fill no more than a row of that buffer from its first column and
-// hold no carriage return or line feed, which would move in the buffer rather than in the
-// terminal. So each piece is written from the buffer's first column, between restoring the
+// hold no carriage return, line feed or backspace, which would move in the buffer rather than in
+// the terminal. So each piece is written from the buffer's first column, between restoring the
 // terminal's cursor (DECRC) and saving it again (DECSC), as Wine's own move to that column moves
-// the terminal's cursor as well; and a carriage return and a line feed go as the sequences that do
-// the same (CHA and IND).
+// the terminal's cursor as well; and a carriage return, a line feed and a backspace go as the
+// sequences that do the same (CHA, IND and CUB).
 constexpr std::size_t kWinePiece = 48;
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
+constexpr std::string_view kCursorToColumnOne = "\x1b[G";
+constexpr std::string_view kIndex =
+    "\x1b"
+    "D";
+constexpr std::string_view kCursorLeft = "\x1b[D";
 
 bool runsOnWine() {
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
@@ -79,29 +90,33 @@ std::size_t unitLength(std::string_view bytes) {
   return std::min(length, bytes.size());
 }
 
+// What a control character Wine would act on in its buffer does in the terminal, as a sequence
+// Wine keeps as characters; nothing for any other byte.
+std::string_view wineSafeControl(char byte) {
+  switch (byte) {
+    case '\r':
+      return kCursorToColumnOne;
+    case '\n':
+      return kIndex;
+    case '\b':
+      return kCursorLeft;
+    default:
+      return {};
+  }
+}
+
 void writeForWine(std::string_view bytes) {
   while (!bytes.empty()) {
-    std::string piece =
-        "\x1b"
-        "8";
+    std::string piece(kRestoreCursor);
     std::size_t cells = 0;
     while (!bytes.empty() && cells < kWinePiece) {
       const std::size_t length = unitLength(bytes);
-      if (bytes[0] == '\r') {
-        piece += "\x1b[G";
-      } else if (bytes[0] == '\n') {
-        piece +=
-            "\x1b"
-            "D";
-      } else {
-        piece.append(bytes.substr(0, length));
-      }
+      const std::string_view control = wineSafeControl(bytes[0]);
+      piece.append(control.empty() ? bytes.substr(0, length) : control);
       cells += length;
       bytes.remove_prefix(length);
     }
-    piece +=
-        "\x1b"
-        "7";
+    piece += kSaveCursor;
     ::SetConsoleCursorPosition(shared.output, COORD{0, 0});
     writeBytes(piece);
   }
@@ -186,10 +201,14 @@ WindowsConsole::WindowsConsole() {
   shared.utf8 = ::SetConsoleOutputCP(CP_UTF8) != 0;
   shared.wine = runsOnWine();
   // The first piece restores the cursor where the program found it.
-  if (shared.wine)
-    writeBytes(
-        "\x1b"
-        "7");
+  if (shared.wine) {
+    writeBytes(kSaveCursor);
+    // Wine's console takes the Unix terminal's input over (no echo, no line editing) only when it
+    // is first asked for input; asked here, keys typed at the first picture are not echoed.
+    INPUT_RECORD record;
+    DWORD count = 0;
+    ::PeekConsoleInputW(shared.input, &record, 1, &count);
+  }
   writeAll(kTakeOver);
   // kTakeOver hides the cursor; a console with a cursor of its own is told so too.
   CONSOLE_CURSOR_INFO hidden = shared.saved.cursor;

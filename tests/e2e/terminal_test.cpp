@@ -295,6 +295,23 @@ TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
   }
 }
 
+// A terminal too small from the start shows the notice and nothing else: the first size is read
+// from the terminal, as every later one.
+TEST(Resize, TooSmallFromTheStartShowsTheNeededSize) {
+  PaneOptions options;
+  options.columns = 60;
+  options.rows = 20;
+  Started started(kTariffs, options);
+  const std::string notice = "Pääte on liian pieni: tarvitaan 80 x 25 merkkiä, nyt 60 x 20";
+  const PaneScreen small =
+      started.pane->waitFor([&](const PaneScreen& screen) { return screen.text.at(0) == notice; });
+  EXPECT_EQ(small.text.at(0), notice);
+  for (std::size_t row = 2; row <= small.text.size(); ++row) {
+    EXPECT_EQ(small.text[row - 1], "") << "row " << row;
+  }
+  EXPECT_FALSE(small.cursorVisible);
+}
+
 // Typed while the size notice shows, keys wait: nothing changes that the user cannot see, not
 // even the end. Once the picture is back they act, in the order typed.
 TEST(Resize, KeysTypedWhileTooSmallActOnlyOnceThePictureIsBack) {

@@ -60,6 +60,10 @@ std::wstring programCommandLine() {
   return line;
 }
 
+BOOL WINAPI outlive(DWORD) {
+  return TRUE;
+}
+
 }  // namespace
 
 int main() {
@@ -69,8 +73,9 @@ int main() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  // Ctrl+C and Ctrl+Break are the program's to handle: the harness outlives them to look.
-  ::SetConsoleCtrlHandler(nullptr, TRUE);
+  // Ctrl+C and Ctrl+Break are the program's to handle: the harness outlives them to look. (Ignoring
+  // them instead would be inherited by the program.)
+  ::SetConsoleCtrlHandler(outlive, TRUE);
   if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process) == 0) {
     return 127;
