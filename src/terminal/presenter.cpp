@@ -96,9 +96,10 @@ std::string Presenter::update() {
   if (!fits()) {
     if (repaint_ || shows_ != kNotice) {
       bytes.append(kClear).append(kHideCursor);
-      TerminalState state;
       int row = 0;
       for (const std::string& line : sizeNoticeLines(columns_, rows_)) {
+        // Where the text left the cursor is not followed: each line moves it anew.
+        TerminalState state;
         RowPlanner::moveCursor(bytes, state, {++row, 1});
         bytes += forTerminal(line, traits_);
       }

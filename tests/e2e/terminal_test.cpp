@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -233,14 +234,53 @@ TEST_P(EndingBySignal, GivesTheTerminalBackAndDiesOfTheSignal) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingBySignal,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
-                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+std::string signalName(int signal) {
+  if (signal == SIGRTMIN) return "RTMIN";
+  if (signal == SIGRTMAX) return "RTMAX";
+  return sigabbrev_np(signal);
+}
+
+// Every signal whose default action ends a program and that can be caught, those that dump core
+// included; SIGXFSZ is the program's own failure instead.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingBySignal,
+    ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
+                      SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM,
+                      SIGPROF, SIGPOLL, SIGPWR, SIGSYS, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX),
+    [](const auto& test) {
+      return test.param == SIGRTMIN + 5 ? std::string("RTMINPLUS5") : signalName(test.param);
+    });
+
+// While the terminal takes no output, the program still ends at once at these signals, with the
+// terminal's settings given back; the bytes that show the cursor again wait in vain.
+class EndingWhileStalled : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingWhileStalled, GivesTheSettingsBack) {
+  const int signal = GetParam();
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "").screen));
+  pane.holdOutput(true);
+  // A key whose frame cannot be written; the program is then waiting on the terminal.
+  typeKeys(pane, "+");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  pane.signal(signal);
+  const auto status = pane.waitForExit(std::chrono::seconds(3));
+  pane.holdOutput(false);
+  ASSERT_EQ(status, 128 + signal);
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingWhileStalled, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& test) { return signalName(test.param); });
 
 // Stopped from outside, the program gives the terminal back while it waits; continued, it takes
 // it over again and paints the whole picture anew, and keys work as before.
 TEST(Suspend, GivesTheTerminalBackUntilContinued) {
-  Started started(kTariffs);
+  PaneOptions options;
+  options.asJob = true;
+  Started started(kTariffs, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   typeKeys(pane, "+");
@@ -261,6 +301,55 @@ TEST(Suspend, GivesTheTerminalBackUntilContinued) {
   EXPECT_EQ(pane.settingsNow(), raw);
   typeKeys(pane, "+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
+}
+
+// As the window's own command, the program's process group is orphaned and the kernel discards a
+// stop from outside: the program takes the terminal back at once, paints the picture anew over
+// whatever was written meanwhile, and keys act as before.
+TEST(Suspend, DiscardedStopKeepsTheTerminal) {
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  typeKeys(pane, "+");
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  const std::string raw = pane.settingsNow();
+  pane.writeOver("\x1b[2J\x1b[5;5Hroskaa");
+  pane.signal(SIGTSTP);
+  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  EXPECT_EQ(pane.settingsNow(), raw);
+  typeKeys(pane, "+");
+  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
+}
+
+// Too small for the picture, the terminal shows the longest notice that fits, broken between
+// words and never inside a size; on a single cell nothing fits.
+TEST(Resize, TheNoticeFitsEverySize) {
+  Started started(kNoFiles);
+  TmuxPane& pane = *started.pane;
+  ASSERT_TRUE(showsModel(pane, runModel(kNoFiles, "").screen));
+  struct Size {
+    int columns;
+    int rows;
+    std::vector<std::string> lines;
+  };
+  const Size sizes[] = {
+      {59, 24, {"Pääte on liian pieni: tarvitaan 80 x 25 merkkiä, nyt", "59 x 24"}},
+      {20, 5, {"Pääte on liian", "pieni: tarvitaan", "80 x 25 merkkiä, nyt", "20 x 5", ""}},
+      {1, 1, {""}},
+  };
+  for (const Size& size : sizes) {
+    pane.resize(size.columns, size.rows);
+    const PaneScreen small = pane.waitFor([&](const PaneScreen& screen) {
+      std::vector<std::string> top = screen.text;
+      top.resize(size.lines.size());
+      return screen.columns == size.columns && screen.rows == size.rows && top == size.lines;
+    });
+    std::vector<std::string> top = small.text;
+    top.resize(size.lines.size());
+    EXPECT_EQ(top, size.lines) << size.columns << " x " << size.rows;
+    for (std::size_t row = size.lines.size() + 1; row <= small.text.size(); ++row)
+      EXPECT_EQ(small.text[row - 1], "") << size.columns << " x " << size.rows << ", row " << row;
+  }
 }
 
 TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
@@ -332,6 +421,42 @@ TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
   typeKeys(pane, "+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
+}
+
+// A byte that begins a UTF-8 character and never gets the rest (a Latin-1 terminal's ä) is a key
+// of its own once the wait for the rest is over, without the next key: here the ä of the field.
+TEST(Keys, AByteThatBeginsNoCharacterIsItsLatin1Letter) {
+  Started started(kNoFiles);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  typeKeys(pane, "x");
+  pane.typeBytes("\xe4");
+  EXPECT_TRUE(showsModel(pane, runModel(kNoFiles, "x\x84").screen));
+}
+
+// In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
+// question is the directory Päivä, and the program goes on from its tariff file there. The
+// screens go out without UTF-8, so they are read as text.
+TEST(Keys, AnIso8859LocaleTypesItsLetters) {
+  PaneOptions options;
+  options.environment = {"LC_ALL=fi_FI.ISO-8859-15"};
+  Started started(kNoFiles, options);
+  started.directory.write("Päivä/tirmo.cfg", TariffFixture{}.bytes());
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  const std::string path = started.directory.path().relative_path().string() + "/P\xe4iv\xe4";
+  typeKeys(pane, "x");
+  pane.typeBytes(path);
+  const PaneScreen typed =
+      pane.waitFor([](const PaneScreen& screen) { return screen.text.at(5).ends_with("/Paiva"); });
+  EXPECT_EQ(typed.text.at(5),
+            "C:\\" + started.directory.path().relative_path().string() + "/Paiva");
+  typeKeys(pane, "\r");
+  const PaneScreen first = pane.waitFor([](const PaneScreen& screen) {
+    return screen.text.at(5).find("Montako puhelua soitit?") != std::string::npos;
+  });
+  EXPECT_NE(first.text.at(5).find("Montako puhelua soitit?"), std::string::npos)
+      << first.text.at(5);
 }
 
 struct NoPictureCase {

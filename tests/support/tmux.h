@@ -56,6 +56,11 @@ struct PaneOptions {
   std::vector<std::string> environment;  // more NAME=value for the program, TERM too
   std::vector<std::string> unset;        // variables the program does not get
   std::string redirections;              // shell redirections of the program's streams
+  // The program as a job of a shell with job control, in a process group of its own that a parent
+  // waits on, so that a stop from outside stops it. Otherwise it is the window's own command (as
+  // `xterm -e`, `ssh -t`, `tmux new 'exec ...'` run it): its process group has no parent in the
+  // session outside it, and the kernel discards a stop from outside.
+  bool asJob = false;
 };
 
 class TmuxPane {
@@ -72,8 +77,15 @@ class TmuxPane {
   // slow link would split a key's sequence.
   void pressThenType(std::string_view keyName, std::chrono::milliseconds pause,
                      std::string_view text);
+  // Bytes as the terminal sends them, whatever their encoding.
+  void typeBytes(std::string_view bytes);
   void resize(int columns, int rows);
   void signal(int signal);  // to the program, once it runs
+  // Bytes written onto the pane's screen, as another program on the terminal would write them.
+  void writeOver(std::string_view bytes) const;
+  // The pane's terminal takes no more output from the program while held, as under flow control
+  // (Ctrl+S at the terminal) or over a stalled link.
+  void holdOutput(bool held) const;
 
   PaneScreen capture() const;
   // Keys typed before the program has the terminal would reach it through the line discipline
@@ -96,6 +108,7 @@ class TmuxPane {
  private:
   std::string tmux(std::vector<std::string> arguments) const;
   std::optional<pid_t> programId(std::chrono::milliseconds wait) const;
+  std::string paneTty() const;
 
   // Where the pane's size changed: the output up to offset was written for the size before.
   struct SizeChange {

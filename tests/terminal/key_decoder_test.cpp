@@ -115,9 +115,20 @@ TEST(KeyDecoderTest, EscIsAKeyOnlyWhenNothingFollowsIt) {
 
 TEST(KeyDecoderTest, HoldsAnUnfinishedKeyUntilItEnds) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"\x1b", true},     {"\x1b[", true},     {"\x1b[1;5", true}, {"\x1b\x1b", true},
-      {"\x1b\xc3", true}, {"\xc3", true},      {"\xe2\x94", true}, {"a\xe4", true},
-      {"\x1b[A", false},  {"\xc3\xa4", false}, {"a", false},       {"\xe4a", false},
+      {"\x1b", true},
+      {"\x1b[", true},
+      {"\x1b[1;5", true},
+      {"\x1b\x1b", true},
+      {"\x1b\xc3", true},
+      {"\xc3", true},
+      {"\xe2\x94", true},
+      {"a\xe4", true},
+      {"\x1b[A", false},
+      {"\xc3\xa4", false},
+      {"a", false},
+      {"\xe4"
+       "a",
+       false},
   };
   for (const auto& [bytes, holds] : cases) {
     KeyDecoder decoder;
