@@ -275,51 +275,47 @@ TEST_P(EndingWhileStalled, GivesTheSettingsBack) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingWhileStalled, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& test) { return signalName(test.param); });
 
-// Stopped from outside, the program gives the terminal back while it waits; continued, it takes
-// it over again and paints the whole picture anew, and keys work as before.
-TEST(Suspend, GivesTheTerminalBackUntilContinued) {
+// Stopped from outside as a job of a shell, the program gives the terminal back while it waits;
+// continued, it takes it over again. As the window's own command its process group is orphaned
+// and the kernel discards the stop: the program takes the terminal back at once. Either way it
+// paints the whole picture anew over whatever was written meanwhile, and keys act as before.
+class Suspend : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Suspend, TakesTheTerminalBackWhenItGoesOn) {
+  const bool asJob = GetParam();
   PaneOptions options;
-  options.asJob = true;
+  options.asJob = asJob;
   Started started(kTariffs, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   typeKeys(pane, "+");
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   const std::string raw = pane.settingsNow();
-  pane.signal(SIGTSTP);
-  // The settings come back before the cursor is shown, and tmux may not have read the bytes that
-  // show it yet: wait for both.
-  const PaneScreen stopped = pane.waitFor([&](const PaneScreen& screen) {
-    return screen.cursorVisible && pane.settingsNow() == pane.settingsBefore();
-  });
-  EXPECT_EQ(pane.settingsNow(), pane.settingsBefore());
-  EXPECT_TRUE(stopped.cursorVisible);
-  pane.press("C-l");  // as if another program had written over the screen meanwhile
-  pane.type("roskaa");
-  pane.signal(SIGCONT);
+  if (asJob) {
+    pane.signal(SIGTSTP);
+    // The settings come back before the cursor is shown, and tmux may not have read the bytes
+    // that show it yet: wait for both.
+    const PaneScreen stopped = pane.waitFor([&](const PaneScreen& screen) {
+      return screen.cursorVisible && pane.settingsNow() == pane.settingsBefore();
+    });
+    EXPECT_EQ(pane.settingsNow(), pane.settingsBefore());
+    EXPECT_TRUE(stopped.cursorVisible);
+    pane.press("C-l");  // as if another program had written over the screen meanwhile
+    pane.type("roskaa");
+    pane.signal(SIGCONT);
+  } else {
+    pane.writeOver("\x1b[2J\x1b[5;5Hroskaa");
+    pane.signal(SIGTSTP);
+  }
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.settingsNow(), raw);
   typeKeys(pane, "+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
 }
 
-// As the window's own command, the program's process group is orphaned and the kernel discards a
-// stop from outside: the program takes the terminal back at once, paints the picture anew over
-// whatever was written meanwhile, and keys act as before.
-TEST(Suspend, DiscardedStopKeepsTheTerminal) {
-  Started started(kTariffs);
-  TmuxPane& pane = *started.pane;
-  pane.waitForFirstPicture();
-  typeKeys(pane, "+");
-  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
-  const std::string raw = pane.settingsNow();
-  pane.writeOver("\x1b[2J\x1b[5;5Hroskaa");
-  pane.signal(SIGTSTP);
-  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
-  EXPECT_EQ(pane.settingsNow(), raw);
-  typeKeys(pane, "+");
-  EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
-}
+INSTANTIATE_TEST_SUITE_P(Stops, Suspend, ::testing::Bool(), [](const auto& test) {
+  return std::string(test.param ? "AsAJob" : "AsTheWindowsOwnCommand");
+});
 
 // Too small for the picture, the terminal shows the longest notice that fits, broken between
 // words and never inside a size; on a single cell nothing fits.
