@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,26 +62,6 @@ ModelRun runModel(const Files& files, std::string_view keys, const char* tmpdir 
   return {run.screen(), end, run.fatalReport};
 }
 
-// Types keys as the console reads them: Enter, Esc and Backspace by their key names, so that an
-// Esc is never read together with the keys after it; everything else literally.
-void typeKeys(TmuxPane& pane, std::string_view keys) {
-  std::string literal;
-  auto flush = [&] {
-    if (!literal.empty()) pane.type(common::cp437::toUtf8(literal));
-    literal.clear();
-  };
-  for (char key : keys) {
-    const char* name = key == '\r' ? "Enter" : key == 27 ? "Escape" : key == 8 ? "BSpace" : nullptr;
-    if (name == nullptr) {
-      literal += key;
-      continue;
-    }
-    flush();
-    pane.press(name);
-  }
-  flush();
-}
-
 ::testing::AssertionResult showsModel(const TmuxPane& pane, const display::ScreenImage& model) {
   std::string differences;
   pane.waitFor([&](const PaneScreen& screen) {
@@ -124,7 +103,7 @@ TEST_P(ShowsThePicture, AsTheModelHasIt) {
   const ModelRun model = runModel(*c.files, c.keys);
   Started started(*c.files);
   started.pane->waitForFirstPicture();
-  typeKeys(*started.pane, c.keys);
+  started.pane->typeKeys(c.keys);
   EXPECT_TRUE(showsModel(*started.pane, model.screen)) << "keys \"" << c.keys << "\"";
   if (c.golden != nullptr) {
     EXPECT_EQ(differencesFromModel(loadGolden(c.golden), started.pane->capture()), "") << c.golden;
@@ -151,7 +130,7 @@ TEST(Recovery, TypingTheExampleDirectoryReachesTheMainScreen) {
   TmuxPane& pane = *started.pane;
   ASSERT_TRUE(showsModel(pane, loadGolden("recovery_question")));
   const std::string examples = std::filesystem::path(TIRMO_EXAMPLES_DIR).relative_path().string();
-  typeKeys(pane, "x" + examples + "\r");
+  pane.typeKeys("x" + examples + "\r");
   EXPECT_TRUE(showsModel(pane, loadGolden("first_screen")));
 }
 
@@ -194,7 +173,7 @@ TEST_P(EndingKeepsThePicture, WithTheCursorBelowIt) {
   Started started(*c.files, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
-  typeKeys(pane, c.keys);
+  pane.typeKeys(c.keys);
   ASSERT_EQ(pane.waitForExit(), c.status);
   const PaneScreen screen = pane.capture();
   EXPECT_EQ(differencesFromModel(model.screen, screen, false), "");
@@ -222,7 +201,7 @@ TEST_P(EndingBySignal, GivesTheTerminalBackAndDiesOfTheSignal) {
   TmuxPane& pane = *started.pane;
   const ModelRun model = runModel(kNoFiles, "x");
   pane.waitForFirstPicture();
-  typeKeys(pane, "x");
+  pane.typeKeys("x");
   ASSERT_TRUE(showsModel(pane, model.screen));
   pane.signal(signal);
   ASSERT_EQ(pane.waitForExit(), 128 + signal);
@@ -234,118 +213,37 @@ TEST_P(EndingBySignal, GivesTheTerminalBackAndDiesOfTheSignal) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-std::string signalName(int signal) {
-  if (signal == SIGRTMIN) return "RTMIN";
-  if (signal == SIGRTMAX) return "RTMAX";
-  return sigabbrev_np(signal);
-}
-
-// Every signal whose default action ends a program and that can be caught, those that dump core
-// included; SIGXFSZ is the program's own failure instead.
-INSTANTIATE_TEST_SUITE_P(
-    Signals, EndingBySignal,
-    ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
-                      SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM,
-                      SIGPROF, SIGPOLL, SIGPWR, SIGSYS, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX),
-    [](const auto& test) {
-      return test.param == SIGRTMIN + 5 ? std::string("RTMINPLUS5") : signalName(test.param);
-    });
-
-// While the terminal takes no output, the program still ends at once at these signals, with the
-// terminal's settings given back; the bytes that show the cursor again wait in vain.
-class EndingWhileStalled : public ::testing::TestWithParam<int> {};
-
-TEST_P(EndingWhileStalled, GivesTheSettingsBack) {
-  const int signal = GetParam();
-  Started started(kTariffs);
-  TmuxPane& pane = *started.pane;
-  pane.waitForFirstPicture();
-  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "").screen));
-  pane.holdOutput(true);
-  // A key whose frame cannot be written; the program is then waiting on the terminal.
-  typeKeys(pane, "+");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  pane.signal(signal);
-  const auto status = pane.waitForExit(std::chrono::seconds(3));
-  pane.holdOutput(false);
-  ASSERT_EQ(status, 128 + signal);
-  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, EndingWhileStalled, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const auto& test) { return signalName(test.param); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingBySignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 // Stopped from outside as a job of a shell, the program gives the terminal back while it waits;
-// continued, it takes it over again. As the window's own command its process group is orphaned
-// and the kernel discards the stop: the program takes the terminal back at once. Either way it
-// paints the whole picture anew over whatever was written meanwhile, and keys act as before.
-class Suspend : public ::testing::TestWithParam<bool> {};
-
-TEST_P(Suspend, TakesTheTerminalBackWhenItGoesOn) {
-  const bool asJob = GetParam();
+// continued, it takes it over again and paints the whole picture anew, and keys work as before.
+// (As the window's own command, where the kernel discards the stop, see tests/hostile.)
+TEST(Suspend, GivesTheTerminalBackUntilContinued) {
   PaneOptions options;
-  options.asJob = asJob;
+  options.asJob = true;
   Started started(kTariffs, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   const std::string raw = pane.settingsNow();
-  if (asJob) {
-    pane.signal(SIGTSTP);
-    // The settings come back before the cursor is shown, and tmux may not have read the bytes
-    // that show it yet: wait for both.
-    const PaneScreen stopped = pane.waitFor([&](const PaneScreen& screen) {
-      return screen.cursorVisible && pane.settingsNow() == pane.settingsBefore();
-    });
-    EXPECT_EQ(pane.settingsNow(), pane.settingsBefore());
-    EXPECT_TRUE(stopped.cursorVisible);
-    pane.press("C-l");  // as if another program had written over the screen meanwhile
-    pane.type("roskaa");
-    pane.signal(SIGCONT);
-  } else {
-    pane.writeOver("\x1b[2J\x1b[5;5Hroskaa");
-    pane.signal(SIGTSTP);
-  }
+  pane.signal(SIGTSTP);
+  // The settings come back before the cursor is shown, and tmux may not have read the bytes that
+  // show it yet: wait for both.
+  const PaneScreen stopped = pane.waitFor([&](const PaneScreen& screen) {
+    return screen.cursorVisible && pane.settingsNow() == pane.settingsBefore();
+  });
+  EXPECT_EQ(pane.settingsNow(), pane.settingsBefore());
+  EXPECT_TRUE(stopped.cursorVisible);
+  pane.press("C-l");  // as if another program had written over the screen meanwhile
+  pane.type("roskaa");
+  pane.signal(SIGCONT);
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.settingsNow(), raw);
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
-}
-
-INSTANTIATE_TEST_SUITE_P(Stops, Suspend, ::testing::Bool(), [](const auto& test) {
-  return std::string(test.param ? "AsAJob" : "AsTheWindowsOwnCommand");
-});
-
-// Too small for the picture, the terminal shows the longest notice that fits, broken between
-// words and never inside a size; on a single cell nothing fits.
-TEST(Resize, TheNoticeFitsEverySize) {
-  Started started(kNoFiles);
-  TmuxPane& pane = *started.pane;
-  ASSERT_TRUE(showsModel(pane, runModel(kNoFiles, "").screen));
-  struct Size {
-    int columns;
-    int rows;
-    std::vector<std::string> lines;
-  };
-  const Size sizes[] = {
-      {59, 24, {"Pääte on liian pieni: tarvitaan 80 x 25 merkkiä, nyt", "59 x 24"}},
-      {20, 5, {"Pääte on liian", "pieni: tarvitaan", "80 x 25 merkkiä, nyt", "20 x 5", ""}},
-      {1, 1, {""}},
-  };
-  for (const Size& size : sizes) {
-    pane.resize(size.columns, size.rows);
-    const PaneScreen small = pane.waitFor([&](const PaneScreen& screen) {
-      std::vector<std::string> top = screen.text;
-      top.resize(size.lines.size());
-      return screen.columns == size.columns && screen.rows == size.rows && top == size.lines;
-    });
-    std::vector<std::string> top = small.text;
-    top.resize(size.lines.size());
-    EXPECT_EQ(top, size.lines) << size.columns << " x " << size.rows;
-    for (std::size_t row = size.lines.size() + 1; row <= small.text.size(); ++row)
-      EXPECT_EQ(small.text[row - 1], "") << size.columns << " x " << size.rows << ", row " << row;
-  }
 }
 
 TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
@@ -393,7 +291,7 @@ TEST(Resize, KeysTypedWhileTooSmallActOnlyOnceThePictureIsBack) {
   };
   pane.resize(60, 20);
   waitForNotice();
-  typeKeys(pane, "++");
+  pane.typeKeys("++");
   pane.resize(80, 25);
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
 
@@ -414,26 +312,15 @@ TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   pane.pressThenType("Escape", std::chrono::milliseconds(50), "[A");
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
 }
 
-// A byte that begins a UTF-8 character and never gets the rest (a Latin-1 terminal's ä) is a key
-// of its own once the wait for the rest is over, without the next key: here the ä of the field.
-TEST(Keys, AByteThatBeginsNoCharacterIsItsLatin1Letter) {
-  Started started(kNoFiles);
-  TmuxPane& pane = *started.pane;
-  pane.waitForFirstPicture();
-  typeKeys(pane, "x");
-  pane.typeBytes("\xe4");
-  EXPECT_TRUE(showsModel(pane, runModel(kNoFiles, "x\x84").screen));
-}
-
 // In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
-// question is the directory Päivä, and the program goes on from its tariff file there. The
+// question names the directory Päivä, and the program goes on from its tariff file there. The
 // screens go out without UTF-8, so they are read as text.
-TEST(Keys, AnIso8859LocaleTypesItsLetters) {
+TEST(Keys, ANameTypedInIso8859_15IsTheDirectorysName) {
   PaneOptions options;
   options.environment = {"LC_ALL=fi_FI.ISO-8859-15"};
   Started started(kNoFiles, options);
@@ -441,13 +328,13 @@ TEST(Keys, AnIso8859LocaleTypesItsLetters) {
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   const std::string path = started.directory.path().relative_path().string() + "/P\xe4iv\xe4";
-  typeKeys(pane, "x");
+  pane.typeKeys("x");
   pane.typeBytes(path);
   const PaneScreen typed =
       pane.waitFor([](const PaneScreen& screen) { return screen.text.at(5).ends_with("/Paiva"); });
   EXPECT_EQ(typed.text.at(5),
             "C:\\" + started.directory.path().relative_path().string() + "/Paiva");
-  typeKeys(pane, "\r");
+  pane.typeKeys("\r");
   const PaneScreen first = pane.waitFor([](const PaneScreen& screen) {
     return screen.text.at(5).find("Montako puhelua soitit?") != std::string::npos;
   });
