@@ -421,7 +421,7 @@ Step signalWhileStalled(int signal) {
     TmuxPane& pane = *running.panes.at(0);
     pane.holdOutput(true);
     pane.typeKeys("+");
-    std::this_thread::sleep_for(300ms);  // the program is then waiting to write the frame
+    pause(300ms)(running);  // the program is then waiting to write the frame
     pane.signal(signal);
     const std::optional<int> status = pane.waitForExit(2s);
     pane.holdOutput(false);
