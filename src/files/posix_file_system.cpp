@@ -103,24 +103,8 @@ std::optional<std::string> readRefusal(const std::string& path) {
   return std::string(std::strerror(errno));
 }
 
-std::string currentDirectory() {
-  std::string path(256, '\0');
-  while (::getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) common::fail(FailureNumber::PathAccess);
-    path.resize(path.size() * 2);
-  }
-  path.resize(std::strlen(path.c_str()));
-  return path;
-}
-
 bool changeDirectory(const std::string& path) {
   return ::chdir(path.c_str()) == 0;
-}
-
-bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ||
-         // File systems without an atomic no-replace rename: link fails when the target exists.
-         (errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0);
 }
 
 std::string temporaryRoot() {

@@ -62,6 +62,7 @@ enum class Where {
 
 struct Start {
   Files files;
+  std::vector<std::string> arguments;
   std::vector<std::string> environment;
   std::string prelude;
   std::string redirections;
@@ -83,7 +84,7 @@ enum class Terminal { AsFound, Unchecked };
 struct Expected {
   int status = 0;
   Terminal terminal = Terminal::AsFound;
-  std::string line;  // the text of lineRow
+  std::string line;  // the text of lineRow, where "*" stands for any characters
   int lineRow = 26;
   std::optional<Files> files;  // kUnchanged: what the directory started with
 };
@@ -103,6 +104,17 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 
 void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
+}
+
+// Whether text is the pattern, where each "*" in it stands for any run of characters.
+bool matches(std::string_view text, std::string_view pattern) {
+  const auto star = pattern.find('*');
+  if (star == std::string_view::npos) return text == pattern;
+  if (!text.starts_with(pattern.substr(0, star))) return false;
+  for (std::size_t from = star; from <= text.size(); ++from) {
+    if (matches(text.substr(from), pattern.substr(star + 1))) return true;
+  }
+  return false;
 }
 
 std::string paneText(const PaneScreen& screen) {
@@ -288,6 +300,7 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
     options.environment = start.environment;
     options.environment.push_back("TMPDIR=" + tmpdir.path().string());
     options.prelude = place.entering() + (start.prelude.empty() ? "" : " && " + start.prelude);
+    options.arguments = start.arguments;
     options.redirections = start.redirections;
     running.panes.push_back(std::make_unique<TmuxPane>(options));
   }
@@ -307,8 +320,9 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
       EXPECT_TRUE(screen.cursorVisible) << "the cursor is left hidden";
       EXPECT_TRUE(screen.autowrap) << "autowrap is left off";
     }
-    EXPECT_EQ(screen.text.at(static_cast<std::size_t>(expected.lineRow - 1)), expected.line)
-        << "row " << expected.lineRow << " of:\n"
+    EXPECT_TRUE(
+        matches(screen.text.at(static_cast<std::size_t>(expected.lineRow - 1)), expected.line))
+        << "row " << expected.lineRow << " is not \"" << expected.line << "\" in:\n"
         << paneText(screen);
   }
   EXPECT_EQ(place.listing(), expected.files.value_or(start.files));
@@ -317,19 +331,58 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
       << "left behind in TMPDIR";
 }
 
-// The font loader's lines, files in odd spellings, and ends no code can see.
-const Row kFileRows[] = {
-    {"FontDatEscAtTheCount",
+const char* const kCountQuestion = "Montako puhelua soitit?";
+const char* const kDirectoryQuestion = "Tarvittavia tiedostoja ei löydy";
+// Two whole calculations, each followed by Enter and so by a new cycle that runs the font
+// loader's lines again.
+const char* const kTwoCycles = "+\rp+\r\r+\rp+\r\r";
+const std::string kOtherFontBytes = "the other spelling's own bytes";
+
+// The font loader's lines, whatever the loader is called and whatever stands beside it, and ends
+// no code can see: nothing renames a file, so nothing is left renamed.
+const Row kFontRows[] = {
+    {"FontDatOverThreeCycles",
      {tariffsAnd({{"FONT.DAT", kFontBytes}})},
-     {waitForText("Montako puhelua soitit?"), keys("\x1b")},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
      {0, Terminal::AsFound, "", 26, kUnchanged}},
-    {"TermAtTheCount",
-     {tariffsAnd({{"FONT.DAT", kFontBytes}})},
-     {waitForText("Montako puhelua soitit?"), sendSignal(SIGTERM)},
+    {"FontDatAndFontDatInMixedCase",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}})},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    {"AnACOfTheUsersOwnAndNoFontDat",
+     {tariffsAnd({{"a.com", "the user's own program"}})},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    // Stopped after the loader's lines, a TERM waits for the continuation and then ends it.
+    {"TermWhileStoppedAtTheCount",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}})},
+     {waitForText(kCountQuestion), sendSignal(SIGSTOP), sendSignal(SIGTERM), pause(100ms),
+      sendSignal(SIGCONT)},
      {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
+    {"KillAtTheCount",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}})},
+     {waitForText(kCountQuestion), sendSignal(SIGKILL)},
+     {128 + SIGKILL, Terminal::Unchecked, "*", 26, kUnchanged}},
+    // The kill lands while the typed cycles run, at a moment no one chooses: any moment will do.
+    {"KillWhileCyclesRun",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}})},
+     {waitForText(kCountQuestion), keys(kTwoCycles), keys(kTwoCycles), sendSignal(SIGKILL)},
+     {128 + SIGKILL, Terminal::Unchecked, "*", 26, kUnchanged}},
+    {"TwoProgramsInOneDirectory",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}}),
+      {},
+      {},
+      "",
+      "",
+      80,
+      27,
+      2},
+     {waitForText(kCountQuestion), keys(kTwoCycles), keys(kTwoCycles), waitForText(kCountQuestion),
+      keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, Hostile, ::testing::ValuesIn(kFileRows), rowName);
+INSTANTIATE_TEST_SUITE_P(FontLoader, Hostile, ::testing::ValuesIn(kFontRows), rowName);
 
 }  // namespace
 }  // namespace tirmo::testing
