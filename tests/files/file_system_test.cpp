@@ -125,5 +125,23 @@ TEST(FileSystem, PrivateFilesFailWithTheProgramsFailures) {
   EXPECT_EQ(files::readWholeFile("file"), "bytes\0\x1A after"s);
 }
 
+// A signal that ends the program runs no destructor; its handler removes the private directory
+// that lives at that moment, with the files named in it, and nothing once it is gone.
+TEST(PrivateDirectory, TheAbruptEndRemovesTheOneThatLives) {
+  TempDir root;
+  std::string path;
+  {
+    files::PrivateDirectory directory(root.path().string());
+    path = directory.path();
+    files::writeFile(directory.file("TIRMOCFG.BAT"), "@echo off\r\ncd\\x");
+    files::removeLivePrivateDirectory();
+    EXPECT_FALSE(fs::exists(path));
+  }
+  files::PrivateDirectory later(root.path().string());
+  { files::PrivateDirectory gone(root.path().string()); }
+  files::removeLivePrivateDirectory();
+  EXPECT_TRUE(fs::exists(later.path())) << "only the one made last, while it lives";
+}
+
 }  // namespace
 }  // namespace tirmo::testing

@@ -70,6 +70,7 @@ struct Start {
   int rows = 27;  // room below the picture for a report and the cursor
   int instances = 1;
   Where where = Where::Fresh;
+  bool unsanitized = false;  // for a limit on memory or descriptors
 };
 
 // The running programs, one pane each, all started in the same directory.
@@ -301,6 +302,7 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
     options.environment.push_back("TMPDIR=" + tmpdir.path().string());
     options.prelude = place.entering() + (start.prelude.empty() ? "" : " && " + start.prelude);
     options.arguments = start.arguments;
+    options.unsanitized = start.unsanitized;
     options.redirections = start.redirections;
     running.panes.push_back(std::make_unique<TmuxPane>(options));
   }
@@ -383,6 +385,91 @@ const Row kFontRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FontLoader, Hostile, ::testing::ValuesIn(kFontRows), rowName);
+
+const Step kAtTheDirectoryQuestion[] = {waitForText(kDirectoryQuestion), keys("x")};
+
+Start limited(Files files, std::string prelude, bool unsanitized = false) {
+  Start start{std::move(files)};
+  start.prelude = std::move(prelude);
+  start.unsanitized = unsanitized;
+  return start;
+}
+
+// A report that names the batch file's path in TMPDIR needs a pane wider than the picture.
+Start wide(Start start) {
+  start.columns = 120;
+  return start;
+}
+
+// Thirty thousand empty files with names of 200 characters, and more.
+Files manyNamesAnd(Files more) {
+  for (int i = 0; i < 30000; ++i) {
+    more.emplace(std::to_string(i) + std::string(200, 'n'), "");
+  }
+  return more;
+}
+
+Start answering(std::vector<std::string> arguments, std::string redirections) {
+  Start start{tariffsAnd({})};
+  start.arguments = std::move(arguments);
+  start.redirections = std::move(redirections);
+  return start;
+}
+
+// Limits, odd directories and output that goes nowhere: each failure is the program's own, told
+// in one line, never a kill or an abort, and nothing is left behind.
+const Row kLimitRows[] = {
+    // The batch file cannot grow past 0 bytes: the write fails, the private directory goes.
+    {"FileSizeLimitAtTheDirectoryQuestion",
+     wide(limited({{"FONT.DAT", kFontBytes}}, "ulimit -f 0")),
+     {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], keys("somewhere\r")},
+     {1, Terminal::AsFound, "tirmo: komentotiedostoa */TIRMOCFG.BAT ei voitu kirjoittaa (virhe 75)",
+      26, kUnchanged}},
+    {"DeepBelowAnUnreadableDirectory",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}}),
+      {},
+      {},
+      "",
+      "",
+      80,
+      27,
+      1,
+      Where::DeepBelowUnreadable},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    {"FourDescriptors",
+     limited(tariffsAnd({}), "ulimit -n 4", true),
+     {},
+     {1, Terminal::AsFound, "tirmo: *", 1, kUnchanged}},
+    // The wake pipe takes the last two descriptors: the tariff file cannot be opened, and then
+    // neither can the batch file; its directory is removed by name all the same.
+    {"FiveDescriptorsAtTheDirectoryQuestion",
+     wide(limited(tariffsAnd({}), "ulimit -n 5", true)),
+     {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], keys("somewhere\r")},
+     {1, Terminal::AsFound, "tirmo: komentotiedostoa */TIRMOCFG.BAT ei voitu kirjoittaa (virhe 75)",
+      26, kUnchanged}},
+    // The tariff file is not spelt in capitals, and among many long names: finding it lists them
+    // all,
+    // more than the address space left holds, before the first picture.
+    {"SmallAddressSpaceAndALargeDirectory",
+     limited(tariffsAnd(manyNamesAnd({})), "ulimit -v 8000", true),
+     {},
+     {1, Terminal::AsFound, "tirmo: muisti loppui", 1, kUnchanged}},
+    {"HelpIntoAFullDevice",
+     answering({"--help"}, ">/dev/full"),
+     {},
+     {2, Terminal::AsFound, "tirmo: vakiotulosteeseen ei voitu kirjoittaa", 1, kUnchanged}},
+    {"VersionIntoAFullDevice",
+     answering({"--version"}, ">/dev/full"),
+     {},
+     {2, Terminal::AsFound, "tirmo: vakiotulosteeseen ei voitu kirjoittaa", 1, kUnchanged}},
+    {"CheckIntoAFullDevice",
+     answering({"--check"}, ">/dev/full"),
+     {},
+     {2, Terminal::AsFound, "tirmo: vakiotulosteeseen ei voitu kirjoittaa", 1, kUnchanged}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, Hostile, ::testing::ValuesIn(kLimitRows), rowName);
 
 }  // namespace
 }  // namespace tirmo::testing

@@ -218,7 +218,7 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
                        prelude + "exec \"$@\"")
          << " tirmo " << h;
-  for (const std::string& word : programCommand())
+  for (const std::string& word : programCommand(options.unsanitized))
     script << ' ' << shellQuote(word);
   for (const std::string& word : options.arguments)
     script << ' ' << shellQuote(word);
