@@ -56,6 +56,8 @@ struct PaneOptions {
   int rows = display::kRows;
   std::vector<std::string> environment;  // more NAME=value for the program, TERM too
   std::vector<std::string> unset;        // variables the program does not get
+  std::vector<std::string> arguments;    // the program's command line after its name
+  bool unsanitized = false;              // the program built without the sanitizers
   std::string redirections;              // shell redirections of the program's streams
   // Shell commands run in the program's own shell just before it starts, once the harness has
   // written everything it keeps in files: a limit ("ulimit -f 0"), a directory to start in.
