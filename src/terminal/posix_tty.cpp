@@ -15,6 +15,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/abrupt_end.h"
+
 namespace tirmo::terminal {
 namespace {
 
@@ -89,10 +91,8 @@ struct Shared {
   std::terminate_handler previousTerminate = nullptr;
 };
 Shared shared;
-std::atomic<void (*)()> abruptEnd{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free &&
-                  std::atomic<std::size_t>::is_always_lock_free &&
-                  std::atomic<void (*)()>::is_always_lock_free,
+                  std::atomic<std::size_t>::is_always_lock_free,
               "the handlers' atomics must be lock-free");
 
 long long millisecondsNow() {
@@ -161,14 +161,13 @@ void giveBackNow() {
   setOutputWaits(true);
 }
 
-// Async-signal-safe; the first call gives the terminal back and runs the program's last action,
-// later ones do nothing.
+// Async-signal-safe; the first call gives the terminal back, then runs what the program must
+// undo where no destructor runs (common/abrupt_end.h); later ones do nothing.
 void endAbruptly() {
-  if (shared.active != 0) {
-    shared.active = 0;
-    giveBackNow();
-  }
-  if (void (*const action)() = abruptEnd.exchange(nullptr)) action();
+  if (shared.active == 0) return;
+  shared.active = 0;
+  giveBackNow();
+  common::runAbruptEndAction();
 }
 
 void onEndingSignal(int signal) {
@@ -351,10 +350,6 @@ void installHandlers() {
 }
 
 }  // namespace
-
-void atAbruptEnd(void (*action)()) {
-  abruptEnd.store(action);
-}
 
 bool standardStreamsAreTerminal() {
   return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;

@@ -21,12 +21,6 @@ struct TerminalSize {
   int rows;
 };
 
-// The program's own last action on the ways out it does not choose, a signal that ends it or
-// std::terminate while the terminal is owned: run once, right after the terminal is given back
-// and before the program ends. It runs inside a signal handler, so it must be async-signal-safe.
-// A later call replaces it; nullptr removes it.
-void atAbruptEnd(void (*action)());
-
 // Only one exists at a time: the signal handlers that restore the terminal share its state.
 class PosixTty {
  public:

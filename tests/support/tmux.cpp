@@ -216,7 +216,7 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
   for (const auto& name : options.unset)
     script << "unset " << name << '\n';
   if (options.asJob) {
-    for (const std::string& word : programCommand(TIRMO_RUN_AS_JOB))
+    for (const std::string& word : builtProgramCommand(TIRMO_RUN_AS_JOB))
       script << shellQuote(word) << ' ';
   }
   const std::string prelude = options.prelude.empty() ? "" : options.prelude + " && ";
@@ -224,7 +224,9 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
                        prelude + "exec \"$@\"")
          << " tirmo " << h;
-  for (const std::string& word : programCommand())
+  for (const std::string& word : programCommand(options.unsanitized))
+    script << ' ' << shellQuote(word);
+  for (const std::string& word : options.arguments)
     script << ' ' << shellQuote(word);
   script << " >&3 2>&4 3>&- 4>&- " << options.redirections << '\n'
          << "echo $? > " << h << "/status.new\n"
