@@ -15,9 +15,11 @@ struct ProcessResult {
 
 enum class Errors { Apart, WithOutput };
 
-// The words that start the built program: in a cross build the emulator that runs it and its
-// options, then the program itself; unsanitized, the program built without the sanitizers, for a
-// limit the sanitizers' runtime could not live under.
+// The words that start a program built here: in a cross build the emulator that runs it and its
+// options, then the program.
+std::vector<std::string> builtProgramCommand(const std::string& program);
+// The words that start the built program; unsanitized, the program built without the sanitizers,
+// for a limit the sanitizers' runtime could not live under.
 std::vector<std::string> programCommand(bool unsanitized = false);
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).
