@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "common/failure.h"
 #include "common/utf16.h"
@@ -306,26 +307,8 @@ std::optional<std::string> readRefusal(const std::string& path) {
   return std::nullopt;
 }
 
-std::string currentDirectory() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
-    if (length == 0) common::fail(FailureNumber::PathAccess);
-    if (length < path.size()) {
-      path.resize(length);
-      return narrow(path);
-    }
-    path.resize(length);
-  }
-}
-
 bool changeDirectory(const std::string& path) {
   return ::SetCurrentDirectoryW(wide(path).c_str()) != 0;
-}
-
-// Without MOVEFILE_REPLACE_EXISTING the move fails when anything stands at to.
-bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0) != 0;
 }
 
 // The recovery names its batch file on a command line, so the root must be fit for one; the
@@ -340,6 +323,17 @@ std::string temporaryRoot() {
   return narrow(root);
 }
 
+// The private directory that lives now, for removeLivePrivateDirectory: the control handler runs
+// on a thread of its own, so it takes the lock the program's own thread holds while it changes
+// this.
+struct LivePrivateDirectory {
+  std::mutex lock;
+  bool live = false;
+  std::wstring directory;
+  std::vector<std::wstring> files;
+};
+LivePrivateDirectory livePrivate;
+
 PrivateDirectory::PrivateDirectory(const std::string& root) {
   OwnerOnly access;
   if (access.attributes() == nullptr) common::fail(FailureNumber::PathAccess);
@@ -348,6 +342,10 @@ PrivateDirectory::PrivateDirectory(const std::string& root) {
     const std::wstring path = wide(root) + L"\\" + unguessableName();
     if (::CreateDirectoryW(path.c_str(), access.attributes()) != 0) {
       path_ = narrow(path);
+      const std::lock_guard held(livePrivate.lock);
+      livePrivate.live = true;
+      livePrivate.directory = path;
+      livePrivate.files.clear();
       return;
     }
     if (::GetLastError() != ERROR_ALREADY_EXISTS) failWith(::GetLastError());
@@ -357,6 +355,28 @@ PrivateDirectory::PrivateDirectory(const std::string& root) {
 
 PrivateDirectory::~PrivateDirectory() {
   removeTree(wide(path_));
+  const std::lock_guard held(livePrivate.lock);
+  if (livePrivate.directory == wide(path_)) livePrivate.live = false;
+}
+
+std::string PrivateDirectory::file(std::string_view name) {
+  std::string path = path_ + "/" + std::string(name);
+  files_.push_back(path);
+  // Kept before the file can exist, so that no moment has it there unknown to the handler.
+  const std::lock_guard held(livePrivate.lock);
+  if (livePrivate.live && livePrivate.directory == wide(path_)) {
+    livePrivate.files.push_back(wide(path));
+  }
+  return path;
+}
+
+void removeLivePrivateDirectory() {
+  const std::lock_guard held(livePrivate.lock);
+  if (!livePrivate.live) return;
+  livePrivate.live = false;
+  for (const std::wstring& file : livePrivate.files)
+    ::DeleteFileW(file.c_str());
+  ::RemoveDirectoryW(livePrivate.directory.c_str());
 }
 
 // The entry is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT), and emptied only once it is known

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/abrupt_end.h"
+
 namespace tirmo::terminal {
 namespace {
 
@@ -35,15 +37,17 @@ struct Shared {
 };
 Shared shared;
 
-void writeBytes(std::string_view bytes) {
+// Whether every byte went out.
+bool writeBytes(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
     if (::WriteFile(shared.output, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
-      return;  // a console that is gone takes nothing more
+      return false;  // a console that is gone takes nothing more
     }
     bytes.remove_prefix(written);
   }
+  return true;
 }
 
 // Wine's console (8.0) in a Unix terminal does not read escape sequences: it keeps every character
@@ -105,7 +109,7 @@ std::string_view wineSafeControl(char byte) {
   }
 }
 
-void writeForWine(std::string_view bytes) {
+bool writeForWine(std::string_view bytes) {
   while (!bytes.empty()) {
     std::string piece(kRestoreCursor);
     std::size_t cells = 0;
@@ -118,16 +122,13 @@ void writeForWine(std::string_view bytes) {
     }
     piece += kSaveCursor;
     ::SetConsoleCursorPosition(shared.output, COORD{0, 0});
-    writeBytes(piece);
+    if (!writeBytes(piece)) return false;
   }
+  return true;
 }
 
-void writeAll(std::string_view bytes) {
-  if (shared.wine) {
-    writeForWine(bytes);
-  } else {
-    writeBytes(bytes);
-  }
+bool writeAll(std::string_view bytes) {
+  return shared.wine ? writeForWine(bytes) : writeBytes(bytes);
 }
 
 // With the lock held; the first call gives the console back, later ones do nothing.
@@ -150,6 +151,8 @@ void restoreConsole() {
 BOOL WINAPI onControlEvent(DWORD) {
   shared.lock.lock();
   restoreConsole();
+  // No destructor runs on this way out: what must not outlive the program goes now.
+  common::runAbruptEndAction();
   return FALSE;
 }
 
@@ -229,11 +232,12 @@ void WindowsConsole::giveBack() {
   std::set_terminate(shared.previousTerminate);
 }
 
-void WindowsConsole::write(std::string_view bytes, Shows shows) {
+bool WindowsConsole::write(std::string_view bytes, Shows shows) {
   const std::lock_guard held(shared.lock);
-  if (!shared.active) return;
-  writeAll(bytes);
+  if (!shared.active) return false;
+  const bool whole = writeAll(bytes);
   shared.shows = shows;
+  return whole;
 }
 
 void WindowsConsole::write(std::string_view bytes) {

@@ -52,8 +52,9 @@ class WindowsConsole {
   void giveBack();
 
   // Writes every byte, with the control handler kept waiting so that it never cuts into an escape
-  // sequence; then what the screen shows is what the handler gives back.
-  void write(std::string_view bytes, Shows shows);
+  // sequence; then what the screen shows is what the handler gives back. Whether every byte went
+  // out.
+  bool write(std::string_view bytes, Shows shows);
   void write(std::string_view bytes);
   // The cursor as the picture has it, through the console's own call as well as the bytes: a
   // console that keeps a cursor of its own (Wine's) shows that one.

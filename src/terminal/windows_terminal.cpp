@@ -64,7 +64,7 @@ bool WindowsTerminal::takeResize() {
 }
 
 void WindowsTerminal::show(const std::string& bytes) {
-  console_.write(bytes, presenter_.shows());
+  presenter_.written(console_.write(bytes, presenter_.shows()));
   const bool visible = presenter_.shows() == kPicture && cursorVisible_;
   if (visible != cursorShown_) console_.showCursor(visible);
   cursorShown_ = visible;

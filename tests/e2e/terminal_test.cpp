@@ -62,26 +62,6 @@ ModelRun runModel(const Files& files, std::string_view keys, const char* tmpdir 
   return {run.screen(), end, run.fatalReport};
 }
 
-// Types keys as the console reads them: Enter, Esc and Backspace by their key names, so that an
-// Esc is never read together with the keys after it; everything else literally.
-void typeKeys(TmuxPane& pane, std::string_view keys) {
-  std::string literal;
-  auto flush = [&] {
-    if (!literal.empty()) pane.type(common::cp437::toUtf8(literal));
-    literal.clear();
-  };
-  for (char key : keys) {
-    const char* name = key == '\r' ? "Enter" : key == 27 ? "Escape" : key == 8 ? "BSpace" : nullptr;
-    if (name == nullptr) {
-      literal += key;
-      continue;
-    }
-    flush();
-    pane.press(name);
-  }
-  flush();
-}
-
 ::testing::AssertionResult showsModel(const TmuxPane& pane, const display::ScreenImage& model) {
   std::string differences;
   pane.waitFor([&](const PaneScreen& screen) {
@@ -123,7 +103,7 @@ TEST_P(ShowsThePicture, AsTheModelHasIt) {
   const ModelRun model = runModel(*c.files, c.keys);
   Started started(*c.files);
   started.pane->waitForFirstPicture();
-  typeKeys(*started.pane, c.keys);
+  started.pane->typeKeys(c.keys);
   EXPECT_TRUE(showsModel(*started.pane, model.screen)) << "keys \"" << c.keys << "\"";
   if (c.golden != nullptr) {
     EXPECT_EQ(differencesFromModel(loadGolden(c.golden), started.pane->capture()), "") << c.golden;
@@ -150,7 +130,7 @@ TEST(Recovery, TypingTheExampleDirectoryReachesTheMainScreen) {
   TmuxPane& pane = *started.pane;
   ASSERT_TRUE(showsModel(pane, loadGolden("recovery_question")));
   const std::string examples = std::filesystem::path(TIRMO_EXAMPLES_DIR).relative_path().string();
-  typeKeys(pane, "x" + examples + "\r");
+  pane.typeKeys("x" + examples + "\r");
   EXPECT_TRUE(showsModel(pane, loadGolden("first_screen")));
 }
 
@@ -193,7 +173,7 @@ TEST_P(EndingKeepsThePicture, WithTheCursorBelowIt) {
   Started started(*c.files, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
-  typeKeys(pane, c.keys);
+  pane.typeKeys(c.keys);
   ASSERT_EQ(pane.waitForExit(), c.status);
   const PaneScreen screen = pane.capture();
   EXPECT_EQ(differencesFromModel(model.screen, screen, false), "");
@@ -221,7 +201,7 @@ TEST_P(EndingBySignal, GivesTheTerminalBackAndDiesOfTheSignal) {
   TmuxPane& pane = *started.pane;
   const ModelRun model = runModel(kNoFiles, "x");
   pane.waitForFirstPicture();
-  typeKeys(pane, "x");
+  pane.typeKeys("x");
   ASSERT_TRUE(showsModel(pane, model.screen));
   pane.signal(signal);
   ASSERT_EQ(pane.waitForExit(), 128 + signal);
@@ -237,13 +217,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingBySignal,
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
-// Stopped from outside, the program gives the terminal back while it waits; continued, it takes
-// it over again and paints the whole picture anew, and keys work as before.
+// Stopped from outside as a job of a shell, the program gives the terminal back while it waits;
+// continued, it takes it over again and paints the whole picture anew, and keys work as before.
+// (As the window's own command, where the kernel discards the stop, see tests/hostile.)
 TEST(Suspend, GivesTheTerminalBackUntilContinued) {
-  Started started(kTariffs);
+  PaneOptions options;
+  options.asJob = true;
+  Started started(kTariffs, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   const std::string raw = pane.settingsNow();
   pane.signal(SIGTSTP);
@@ -259,7 +242,7 @@ TEST(Suspend, GivesTheTerminalBackUntilContinued) {
   pane.signal(SIGCONT);
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.settingsNow(), raw);
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
 }
 
@@ -325,7 +308,7 @@ TEST(Resize, KeysTypedWhileTooSmallActOnlyOnceThePictureIsBack) {
   };
   pane.resize(60, 20);
   waitForNotice();
-  typeKeys(pane, "++");
+  pane.typeKeys("++");
   pane.resize(80, 25);
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
 
@@ -346,9 +329,34 @@ TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   pane.pressThenType("Escape", std::chrono::milliseconds(50), "[A");
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
+}
+
+// In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
+// question names the directory Päivä, and the program goes on from its tariff file there. The
+// screens go out without UTF-8, so they are read as text.
+TEST(Keys, ANameTypedInIso8859_15IsTheDirectorysName) {
+  PaneOptions options;
+  options.environment = {"LC_ALL=fi_FI.ISO-8859-15"};
+  Started started(kNoFiles, options);
+  started.directory.write("Päivä/tirmo.cfg", TariffFixture{}.bytes());
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  const std::string path = started.directory.path().relative_path().string() + "/P\xe4iv\xe4";
+  pane.typeKeys("x");
+  pane.typeBytes(path);
+  const PaneScreen typed =
+      pane.waitFor([](const PaneScreen& screen) { return screen.text.at(5).ends_with("/Paiva"); });
+  EXPECT_EQ(typed.text.at(5),
+            "C:\\" + started.directory.path().relative_path().string() + "/Paiva");
+  pane.typeKeys("\r");
+  const PaneScreen first = pane.waitFor([](const PaneScreen& screen) {
+    return screen.text.at(5).find("Montako puhelua soitit?") != std::string::npos;
+  });
+  EXPECT_NE(first.text.at(5).find("Montako puhelua soitit?"), std::string::npos)
+      << first.text.at(5);
 }
 
 struct NoPictureCase {
@@ -435,7 +443,7 @@ TEST_P(WindowsConsole, GivenBackAsFound) {
   Started started(kTariffs);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   pane.press(GetParam().key);
   ASSERT_NE(pane.waitForExit(), std::nullopt);

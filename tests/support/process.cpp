@@ -87,15 +87,24 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
   return result;
 }
 
-std::vector<std::string> programCommand() {
+std::vector<std::string> builtProgramCommand(const std::string& program) {
   std::vector<std::string> words;
-  const char* other = std::getenv("TIRMO_PROGRAM");
-  std::istringstream command(other != nullptr && *other != '\0'
-                                 ? std::string(other)
-                                 : std::string(TIRMO_LAUNCHER) + " " + TIRMO_BINARY);
-  for (std::string word; command >> word;)
+  std::istringstream launcher(TIRMO_LAUNCHER);
+  for (std::string word; launcher >> word;)
     words.push_back(word);
+  words.push_back(program);
   return words;
+}
+
+std::vector<std::string> programCommand(bool unsanitized) {
+  if (const char* other = std::getenv("TIRMO_PROGRAM"); other != nullptr && *other != '\0') {
+    std::vector<std::string> words;
+    std::istringstream command(other);
+    for (std::string word; command >> word;)
+      words.push_back(word);
+    return words;
+  }
+  return builtProgramCommand(unsanitized ? TIRMO_UNSANITIZED_BINARY : TIRMO_BINARY);
 }
 
 }  // namespace tirmo::testing

@@ -15,10 +15,14 @@ struct ProcessResult {
 
 enum class Errors { Apart, WithOutput };
 
-// The words that start the built program: in a cross build the emulator that runs it and its
-// options, then the program itself. TIRMO_PROGRAM, when set, gives other words, blank-separated:
-// the Windows build's program under Wine, in its console harness (tests/tools/console_harness).
-std::vector<std::string> programCommand();
+// The words that start a program built here: in a cross build the emulator that runs it and its
+// options, then the program.
+std::vector<std::string> builtProgramCommand(const std::string& program);
+// The words that start the built program; unsanitized, the program built without the sanitizers,
+// for a limit the sanitizers' runtime could not live under. TIRMO_PROGRAM, when set, gives other
+// words, blank-separated: the Windows build's program under Wine, in its console harness
+// (tests/tools/console_harness).
+std::vector<std::string> programCommand(bool unsanitized = false);
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).
 ProcessResult runProcess(const std::vector<std::string>& arguments,

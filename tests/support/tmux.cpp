@@ -1,5 +1,7 @@
 #include "support/tmux.h"
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -214,10 +216,18 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
     script << "export " << shellQuote(variable) << '\n';
   for (const auto& name : options.unset)
     script << "unset " << name << '\n';
-  script
-      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && exec \"$@\"'"
-      << " tirmo " << h;
-  for (const std::string& word : programCommand())
+  if (options.asJob) {
+    for (const std::string& word : builtProgramCommand(TIRMO_RUN_AS_JOB))
+      script << shellQuote(word) << ' ';
+  }
+  const std::string prelude = options.prelude.empty() ? "" : options.prelude + " && ";
+  script << "sh -c "
+         << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
+                       prelude + "exec \"$@\"")
+         << " tirmo " << h;
+  for (const std::string& word : programCommand(options.unsanitized))
+    script << ' ' << shellQuote(word);
+  for (const std::string& word : options.arguments)
     script << ' ' << shellQuote(word);
   script << " >&3 2>&4 3>&- 4>&- " << options.redirections << '\n'
          << "echo $? > " << h << "/status.new\n"
@@ -282,6 +292,24 @@ void TmuxPane::type(std::string_view text) {
   tmux({"send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
 }
 
+void TmuxPane::typeKeys(std::string_view keys) {
+  std::string literal;
+  auto flush = [&] {
+    if (!literal.empty()) type(common::cp437::toUtf8(literal));
+    literal.clear();
+  };
+  for (char key : keys) {
+    const char* name = key == '\r' ? "Enter" : key == 27 ? "Escape" : key == 8 ? "BSpace" : nullptr;
+    if (name == nullptr) {
+      literal += key;
+      continue;
+    }
+    flush();
+    press(name);
+  }
+  flush();
+}
+
 void TmuxPane::press(std::string_view keyName) {
   tmux({"send-keys", "-t", std::string(kSession), std::string(keyName)});
 }
@@ -292,6 +320,30 @@ void TmuxPane::pressThenType(std::string_view keyName, std::chrono::milliseconds
   std::snprintf(sleep, sizeof sleep, "sleep %.3f", static_cast<double>(pause.count()) / 1000);
   tmux({"send-keys", "-t", std::string(kSession), std::string(keyName), ";", "run-shell", sleep,
         ";", "send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
+}
+
+void TmuxPane::typeBytes(std::string_view bytes) {
+  std::vector<std::string> arguments{"send-keys", "-t", std::string(kSession), "-H"};
+  for (const char byte : bytes)
+    arguments.push_back(hex(static_cast<unsigned char>(byte), 2));
+  tmux(arguments);
+}
+
+std::string TmuxPane::paneTty() const {
+  return trimmed(tmux({"display-message", "-p", "-t", std::string(kSession), "#{pane_tty}"}));
+}
+
+void TmuxPane::writeOver(std::string_view bytes) const {
+  std::ofstream terminal(paneTty(), std::ios::binary);
+  terminal.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TmuxPane::holdOutput(bool held) const {
+  const int terminal = ::open(paneTty().c_str(), O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::tcflow(terminal, held ? TCOOFF : TCOON) != 0) {
+    throw std::runtime_error("the pane's terminal cannot be held");
+  }
+  ::close(terminal);
 }
 
 void TmuxPane::resize(int columns, int rows) {
@@ -319,22 +371,23 @@ void TmuxPane::signal(int signal) {
 }
 
 std::string TmuxPane::settingsNow() const {
-  const std::string tty =
-      trimmed(tmux({"display-message", "-p", "-t", std::string(kSession), "#{pane_tty}"}));
-  return trimmed(run({"stty", "-g", "-F", tty}).second);
+  return trimmed(run({"stty", "-g", "-F", paneTty()}).second);
 }
 
 PaneScreen TmuxPane::capture() const {
   // One tmux command line, so the cursor and the cells are read at the same moment.
   const std::string output =
       tmux({"display-message", "-p", "-t", std::string(kSession),
-            "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag}", ";",
+            "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag} #{wrap_flag}", ";",
             "capture-pane", "-p", "-e", "-N", "-t", std::string(kSession)});
   PaneScreen pane;
   const auto firstLine = output.find('\n');
   std::istringstream header(output.substr(0, firstLine));
   int cursorFlag = 0;
-  header >> pane.columns >> pane.rows >> pane.cursorColumn >> pane.cursorRow >> cursorFlag;
+  int wrapFlag = 0;
+  header >> pane.columns >> pane.rows >> pane.cursorColumn >> pane.cursorRow >> cursorFlag >>
+      wrapFlag;
+  pane.autowrap = wrapFlag != 0;
   ++pane.cursorColumn;
   ++pane.cursorRow;
   pane.cursorVisible = cursorFlag != 0;

@@ -38,6 +38,7 @@ struct PaneScreen {
   int cursorRow = 1;  // 1-based, in the whole pane
   int cursorColumn = 1;
   bool cursorVisible = false;
+  bool autowrap = true;  // characters past the last column go on to the next row
   // Each row of the whole pane as plain UTF-8, blanks at its end dropped.
   std::vector<std::string> text;
   // What the grid cannot hold: colours outside the 16 of text mode, characters outside code page
@@ -55,7 +56,17 @@ struct PaneOptions {
   int rows = display::kRows;
   std::vector<std::string> environment;  // more NAME=value for the program, TERM too
   std::vector<std::string> unset;        // variables the program does not get
+  std::vector<std::string> arguments;    // the program's command line after its name
+  bool unsanitized = false;              // the program built without the sanitizers
   std::string redirections;              // shell redirections of the program's streams
+  // The program as a job of a shell with job control, in a process group of its own that a parent
+  // waits on, so that a stop from outside stops it. Otherwise it is the window's own command (as
+  // `xterm -e`, `ssh -t`, `tmux new 'exec ...'` run it): its process group has no parent in the
+  // session outside it, and the kernel discards a stop from outside.
+  bool asJob = false;
+  // Shell commands run in the program's own shell just before it starts, once the harness has
+  // written everything it keeps in files: a limit ("ulimit -f 0"), a directory to start in.
+  std::string prelude;
 };
 
 class TmuxPane {
@@ -66,14 +77,24 @@ class TmuxPane {
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
-  void type(std::string_view text);      // literal characters, UTF-8
+  void type(std::string_view text);  // literal characters, UTF-8
+  // Keys as the console reads them, code page 437: Enter, Esc and Backspace by their key names,
+  // so that an Esc is never read together with the keys after it; everything else literally.
+  void typeKeys(std::string_view keys);
   void press(std::string_view keyName);  // a key by tmux's name: Escape, Enter, F1, Left
   // A key by name, then after a pause literal characters, timed by the tmux server itself, as a
   // slow link would split a key's sequence.
   void pressThenType(std::string_view keyName, std::chrono::milliseconds pause,
                      std::string_view text);
+  // Bytes as the terminal sends them, whatever their encoding.
+  void typeBytes(std::string_view bytes);
   void resize(int columns, int rows);
   void signal(int signal);  // to the program, once it runs
+  // Bytes written onto the pane's screen, as another program on the terminal would write them.
+  void writeOver(std::string_view bytes) const;
+  // The pane's terminal takes no more output from the program while held, as under flow control
+  // (Ctrl+S at the terminal) or over a stalled link.
+  void holdOutput(bool held) const;
 
   PaneScreen capture() const;
   // Keys typed before the program has the terminal would reach it through the line discipline
@@ -100,6 +121,7 @@ class TmuxPane {
  private:
   std::string tmux(std::vector<std::string> arguments) const;
   std::optional<pid_t> programId(std::chrono::milliseconds wait) const;
+  std::string paneTty() const;
 
   // Where the pane's size changed: the output up to offset was written for the size before.
   struct SizeChange {
