@@ -118,6 +118,9 @@ TEST(FontLoader, ItsLinesChangeNoFile) {
     Files before = c.files;
     if (c.loader != nullptr) before[c.loader] = loaderWritingTo(marker);
     shell.make(before);
+    // A file system that folds case (Windows') holds one entry for names that differ in case
+    // alone: a row with two spellings is for one that keeps them apart.
+    if (shell.entries().size() < before.size()) continue;
     if (c.loader != nullptr)
       fs::permissions(shell.directory.path() / c.loader, fs::perms::owner_all);
     for (const std::string& line : c.lines)
