@@ -163,8 +163,8 @@ check-package: package
 package-windows:
 	@scripts/install-deps windows
 	@$(call quietly,cmake -S . -B $(WINDOWS_PACKAGE) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN))
-	@$(call quietly,cmake --build $(WINDOWS_PACKAGE) -j $(JOBS) --target windows-archive)
+	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DCMAKE_EXE_LINKER_FLAGS=-s)
+	@$(call quietly,cmake --build $(WINDOWS_PACKAGE) -j $(JOBS))
 	@scripts/check-windows-archive $(WINDOWS_PACKAGE)
 
 clean:
