@@ -10,18 +10,10 @@
 #include <string_view>
 
 #include "terminal/presenter.h"
+#include "terminal/standard_streams.h"
 #include "terminal/terminal_traits.h"
 
 namespace tirmo::terminal {
-
-// Both standard input and standard output must be a console; a redirected stream or a program
-// started without a console cannot show the picture nor deliver single keys.
-bool standardStreamsAreTerminal();
-
-struct TerminalSize {
-  int columns;
-  int rows;
-};
 
 // What the console was found with and is given back with, exactly.
 struct ConsoleState {
