@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "check/tariff_check.h"
@@ -128,6 +130,67 @@ TEST(CheckTariffFile, ReportNamesEachProblemWithItsLine) {
     for (const std::string& part : report)
       EXPECT_NE(result.out.find(part), std::string::npos) << file << ": no " << part << " in\n"
                                                           << result.out;
+  }
+}
+
+// What the reader did that the report must tell, each problem on its line (error or warning),
+// with the hints the report must hold anywhere, and text it must not hold.
+struct HeardCase {
+  std::string file;
+  int status;
+  std::vector<std::tuple<int, std::string, std::string>> problems;  // line, severity, part
+  std::vector<std::string> hints;
+  std::vector<std::string> absent;  // regular expressions
+};
+
+const std::vector<HeardCase> kHeard = {
+    // 255 characters and CR LF: the reader takes the 255th again as the next value line.
+    {"label_255_then_cr_lf.cfg",
+     0,
+     {{7, "warning", "reads on from character 255"}, {7, "warning", "after it cut the line"}},
+     {},
+     {}},
+    // Blank LFs after a LF end lines of their own.
+    {"lf_then_empty_lines.cfg", 1, {{1, "warning", "6 lines end in a LF alone"}}, {}, {}},
+    {"value_line_missing_before_comment.cfg",
+     0,
+     {{3, "warning", "is not a number: read as 0"}},
+     {"a value line seems to be missing after the marker line \"# vain\" of line 2"},
+     {}},
+    {"marker_letters_swapped.cfg",
+     1,
+     {{13, "error", "marker \"# Kauk\" not found"}},
+     {"\"# Kuakopuhelun alkuhinnat\" looks like it, but it is spelt differently"},
+     {}},
+    // Numbers of forms the reader takes: only the one too small for a float is worth a warning,
+    // and a zero shows as 0 whatever its sign.
+    {"numbers_stored_as_zero.cfg",
+     0,
+     {{3, "warning", "\"-1E-50\" is too small for a 32-bit float"}},
+     {},
+     {"no number of this form", "(^|[^0-9])(5|12): warning", "(^|\\s)-0(\\s|,|$)"}},
+};
+
+TEST(CheckTariffFile, ReportsWhatTheReaderDid) {
+  for (const auto& [file, status, problems, hints, absent] : kHeard) {
+    const auto result = check(fixture(file));
+    EXPECT_EQ(result.status, status) << file;
+    EXPECT_EQ(programVerdict(fileBytes(fixture(file))), status) << file;
+    for (const auto& [line, severity, part] : problems) {
+      const std::regex problem(
+          "(^|[^0-9])" + std::to_string(line) + ": " + severity + ": .*" +
+          std::regex_replace(part, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"));
+      EXPECT_TRUE(std::regex_search(result.out, problem))
+          << file << ": no " << severity << " on line " << line << " with " << part << " in\n"
+          << result.out;
+    }
+    for (const std::string& hint : hints)
+      EXPECT_NE(result.out.find(hint), std::string::npos) << file << ": no " << hint << " in\n"
+                                                          << result.out;
+    for (const std::string& pattern : absent)
+      EXPECT_FALSE(std::regex_search(result.out, std::regex(pattern)))
+          << file << ": " << pattern << " in\n"
+          << result.out;
   }
 }
 
