@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tirmo::fuzz::InPrivateDirectory inside;
   std::ostringstream out;
   std::ostringstream err;
-  const int status =
-      tirmo::check::checkTariffFile(named ? std::optional(path) : std::nullopt, utf8, out, err);
+  const int status = tirmo::check::checkTariffFiles(
+      named ? std::vector{path} : std::vector<std::string>{}, {.utf8 = utf8}, out, err);
   check(status == (programReads() ? 0 : 1), "the checker's verdict is not the program's");
   check(!out.str().empty() && err.str().empty(), "the checker reported nothing, or as an error");
   if (!(utf8 ? tirmo::fuzz::validUtf8(out.str()) : tirmo::fuzz::ascii(out.str()))) {

@@ -4,11 +4,11 @@
 // program itself, answered without touching the terminal.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "check/tariff_check.h"
 #include "common/failure.h"
@@ -43,9 +43,9 @@ std::optional<int> answer(const tirmo::options::Command& command,
       return 0;
     case Action::Check: {
       // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      const std::optional<std::filesystem::path> file =
-          command.file ? std::optional<std::filesystem::path>(*command.file) : std::nullopt;
-      return tirmo::check::checkTariffFile(file, traits.utf8, std::cout, std::cerr);
+      std::vector<std::string> files;
+      if (command.file) files.push_back(*command.file);
+      return tirmo::check::checkTariffFiles(files, {.utf8 = traits.utf8}, std::cout, std::cerr);
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);

@@ -1,6 +1,7 @@
 #include "check/report_text.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "common/cp437.h"
 
@@ -35,9 +36,39 @@ std::string quoted(std::string_view cp437, bool utf8) {
 }
 
 std::string floatText(float value) {
+  if (value == 0) return "0";
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
   return text;
+}
+
+std::string sentence(std::string_view pattern, std::span<const std::string_view> words) {
+  std::string out;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    const std::size_t place =
+        at + 2 < pattern.size() && pattern[at] == '{' && pattern[at + 2] == '}'
+            ? static_cast<std::size_t>(pattern[at + 1] - '1')
+            : words.size();
+    if (place < words.size()) {
+      out += words[place];
+      at += 2;
+    } else {
+      out += pattern[at];
+    }
+  }
+  return out;
+}
+
+std::string sentence(std::string_view pattern, std::initializer_list<std::string_view> words) {
+  return sentence(pattern, std::span(words.begin(), words.size()));
+}
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many,
+                    std::initializer_list<std::string_view> words) {
+  const std::string number = std::to_string(count);
+  std::vector<std::string_view> all{number};
+  all.insert(all.end(), words.begin(), words.end());
+  return sentence(count == 1 ? one : many, std::span<const std::string_view>(all));
 }
 
 }  // namespace tirmo::check

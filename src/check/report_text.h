@@ -1,6 +1,12 @@
-// Texts of the file as the checker's report writes them for a terminal or a log.
+// Texts of the file as the checker's report writes them for a terminal or a log, and the
+// sentences of the report. Every sentence is written whole, as one pattern with numbered places
+// ({1}, {2}...) for what it names, so that it can be translated as a whole, with its words in
+// the order another language needs.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,7 +19,16 @@ namespace tirmo::check {
 std::string quoted(std::string_view cp437, bool utf8);
 
 // A 32-bit float with the nine significant digits that tell every float apart, so that 25.07
-// shows as the 25.0699997 it is stored as.
+// shows as the 25.0699997 it is stored as. A zero is 0 whatever its sign: the charges make no
+// difference between them.
 std::string floatText(float value);
+
+// The pattern with {1} replaced by the first of the words, {2} by the second and so on.
+std::string sentence(std::string_view pattern, std::span<const std::string_view> words);
+std::string sentence(std::string_view pattern, std::initializer_list<std::string_view> words);
+
+// The pattern for one or for many by count: {1} in it is the count, {2} on the first word.
+std::string counted(std::size_t count, std::string_view one, std::string_view many,
+                    std::initializer_list<std::string_view> words = {});
 
 }  // namespace tirmo::check
