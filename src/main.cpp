@@ -16,6 +16,7 @@
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
+#include "terminal/glyphs.h"
 #include "terminal/posix_terminal.h"
 #include "terminal/terminal_traits.h"
 
