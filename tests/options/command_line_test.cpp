@@ -32,7 +32,7 @@ void PrintTo(const OptionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const char* const kHelp = "Usage:  tirmo [--check [FILE]]\n";
+const char* const kHelp = "Usage:  tirmo [--check [FILE...]]\n";
 const char* const kVersion = "tirmo " TIRMO_VERSION "\n";
 
 // The line a misuse gets, naming what was wrong and pointing to --help.
@@ -64,7 +64,13 @@ const OptionCase kCases[] = {
     {"EmptyFileName", {"--check="}, File::None, 2, "", kNoName},
     {"HelpAfterDashesIsAFile", {"--", "--help"}, File::None, 2, "", extra("--help")},
     {"StrayArgument", {"tirmo.cfg"}, File::None, 2, "", extra("tirmo.cfg")},
-    {"SecondFileToCheck", {"--check", "{file}", "other"}, File::Example, 2, "", extra("other")},
+    {"SeveralFilesToCheck",
+     {"--check", "{file}", "other"},
+     File::Example,
+     1,
+     "{file}: tirmo reads",
+     "tirmo: other: no such file"},
+    {"CheckStandardInput", {"--check", "-"}, File::None, 1, "-:1: error: the file is empty", ""},
     {"CheckExample", {"--check", "{file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleWithEquals", {"--check={file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleAfterDashes", {"--check", "--", "{file}"}, File::Example, 0, "{file}", ""},
