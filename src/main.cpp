@@ -44,8 +44,8 @@ std::optional<int> answer(const tirmo::options::Command& command,
       return 0;
     case Action::Check: {
       // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      return tirmo::check::checkTariffFiles(command.files, {.utf8 = traits.utf8}, std::cout,
-                                            std::cerr);
+      return tirmo::check::checkTariffFiles(
+          command.files, {.utf8 = traits.utf8, .strict = command.strict}, std::cout, std::cerr);
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);

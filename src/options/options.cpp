@@ -13,12 +13,15 @@ struct LongOption {
   std::string_view name;
   Action action;
   bool takesFile;
+  // A setting of --check that the option turns on, rather than an action of its own.
+  bool Command::*setting = nullptr;
 };
 
-constexpr std::array<LongOption, 3> kLongOptions{{
+constexpr std::array<LongOption, 4> kLongOptions{{
     {"help", Action::Help, false},
     {"version", Action::Version, false},
     {"check", Action::Check, true},
+    {"strict", Action::Check, false, &Command::strict},
 }};
 
 Command misuse(std::string problem) {
@@ -49,6 +52,7 @@ const LongOption* findLongOption(std::string_view name) {
 
 Command parseArguments(std::span<const char* const> arguments) {
   Command command;
+  const LongOption* setting = nullptr;  // the first setting of --check given
   std::vector<std::string_view> operands;
   bool optionsEnded = false;
   for (std::string_view argument : arguments) {
@@ -74,12 +78,20 @@ Command parseArguments(std::span<const char* const> arguments) {
       return misuse("option '--" + std::string(option->name) + "' doesn't allow an argument");
     }
     if (option->action != Action::Check) return {option->action, {}, {}};
+    if (option->setting != nullptr) {
+      command.*option->setting = true;
+      if (setting == nullptr) setting = option;
+      continue;
+    }
     command.action = Action::Check;
     if (!hasValue) continue;
     // "--check=" names no file; taken as a name, it would be reported as a missing file "".
     const std::string_view value = argument.substr(equals + 1);
     if (value.empty()) return misuse("option '--check=' needs a file name");
     operands.insert(operands.begin(), value);
+  }
+  if (command.action != Action::Check && setting != nullptr) {
+    return misuse("option '--" + std::string(setting->name) + "' needs --check");
   }
   if (command.action != Action::Check && !operands.empty()) {
     return misuse("extra operand '" + std::string(operands.front()) + "'");
@@ -89,8 +101,8 @@ Command parseArguments(std::span<const char* const> arguments) {
 }
 
 std::string helpText() {
-  return "Usage:  tirmo [--check [FILE...]]\n"
-         "Käyttö: tirmo [--check [TIEDOSTO...]]\n"
+  return "Usage:  tirmo [--check [--strict] [FILE...]]\n"
+         "Käyttö: tirmo [--check [--strict] [TIEDOSTO...]]\n"
          "\n"
          "Without options, works out telephone charges full-screen in the terminal,\n"
          "from the tariffs in tirmo.cfg of the current directory.\n"
@@ -101,6 +113,8 @@ std::string helpText() {
          "                     (default: the one tirmo would read here)\n"
          "                     tarkista hintatiedostot, - on vakiosyöte\n"
          "                     (oletus: se, jonka tirmo tässä lukisi)\n"
+         "  --strict           with --check, fail on warnings too\n"
+         "                     --checkin kanssa myös varoitukset ovat virhe\n"
          "  -h, --help         show this help / näytä tämä ohje\n"
          "  -V, --version      show the version / näytä versio\n"
          "\n"

@@ -17,7 +17,8 @@ namespace tirmo::testing {
 namespace {
 
 // What the argument {file} stands for, made in the test's own directory.
-enum class File { None, Missing, Directory, Fifo, Unreadable, Example };
+// Warned: the example with a decimal comma, which the reader reads with a warning.
+enum class File { None, Missing, Directory, Fifo, Unreadable, Example, Warned };
 
 struct OptionCase {
   const char* name;
@@ -32,7 +33,7 @@ void PrintTo(const OptionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const char* const kHelp = "Usage:  tirmo [--check [FILE...]]\n";
+const char* const kHelp = "Usage:  tirmo [--check [--strict] [FILE...]]\n";
 const char* const kVersion = "tirmo " TIRMO_VERSION "\n";
 
 // The line a misuse gets, naming what was wrong and pointing to --help.
@@ -70,6 +71,30 @@ const OptionCase kCases[] = {
      1,
      "{file}: tirmo reads",
      "tirmo: other: no such file"},
+    {"StrictWithoutCheck",
+     {"--strict", "{file}"},
+     File::Example,
+     2,
+     "",
+     misuse("option '--strict' needs --check")},
+    {"StrictFailsOnWarnings",
+     {"--check", "--strict", "{file}"},
+     File::Warned,
+     1,
+     "{file}: tirmo reads this file, with 1 warning, a failure with --strict.",
+     ""},
+    {"StrictBeforeCheck",
+     {"--str", "--check", "{file}"},
+     File::Example,
+     0,
+     "{file}: tirmo reads this file.",
+     ""},
+    {"WarningsAloneDoNotFail",
+     {"--check", "{file}"},
+     File::Warned,
+     0,
+     "{file}: tirmo reads this file, with 1 warning.",
+     ""},
     {"CheckStandardInput", {"--check", "-"}, File::None, 1, "-:1: error: the file is empty", ""},
     {"CheckExample", {"--check", "{file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleWithEquals", {"--check={file}"}, File::Example, 0, "{file}", ""},
@@ -112,6 +137,10 @@ std::string makeFile(const TempDir& directory, File file) {
       break;
     case File::Example:
       std::filesystem::copy_file(std::filesystem::path(TIRMO_EXAMPLES_DIR) / "tirmo.cfg", path);
+      break;
+    case File::Warned:
+      std::filesystem::copy_file(
+          std::filesystem::path(TIRMO_FIXTURES_DIR) / "check" / "decimal_comma.cfg", path);
       break;
   }
   return path.string();
