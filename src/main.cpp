@@ -45,7 +45,8 @@ std::optional<int> answer(const tirmo::options::Command& command,
     case Action::Check: {
       // The checker writes its report in UTF-8 or ASCII as the locale allows.
       return tirmo::check::checkTariffFiles(
-          command.files, {.utf8 = traits.utf8, .strict = command.strict}, std::cout, std::cerr);
+          command.files, {.utf8 = traits.utf8, .strict = command.strict, .quiet = command.quiet},
+          std::cout, std::cerr);
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);

@@ -17,11 +17,12 @@ struct LongOption {
   bool Command::*setting = nullptr;
 };
 
-constexpr std::array<LongOption, 4> kLongOptions{{
+constexpr std::array<LongOption, 5> kLongOptions{{
     {"help", Action::Help, false},
     {"version", Action::Version, false},
     {"check", Action::Check, true},
     {"strict", Action::Check, false, &Command::strict},
+    {"quiet", Action::Check, false, &Command::quiet},
 }};
 
 Command misuse(std::string problem) {
@@ -101,8 +102,8 @@ Command parseArguments(std::span<const char* const> arguments) {
 }
 
 std::string helpText() {
-  return "Usage:  tirmo [--check [--strict] [FILE...]]\n"
-         "Käyttö: tirmo [--check [--strict] [TIEDOSTO...]]\n"
+  return "Usage:  tirmo [--check [--strict] [--quiet] [FILE...]]\n"
+         "Käyttö: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n"
          "\n"
          "Without options, works out telephone charges full-screen in the terminal,\n"
          "from the tariffs in tirmo.cfg of the current directory.\n"
@@ -115,6 +116,8 @@ std::string helpText() {
          "                     (oletus: se, jonka tirmo tässä lukisi)\n"
          "  --strict           with --check, fail on warnings too\n"
          "                     --checkin kanssa myös varoitukset ovat virhe\n"
+         "  --quiet            with --check, show only the problems\n"
+         "                     --checkin kanssa näytä vain ongelmat\n"
          "  -h, --help         show this help / näytä tämä ohje\n"
          "  -V, --version      show the version / näytä versio\n"
          "\n"

@@ -1,6 +1,6 @@
-// The command line, GNU style: --help, --version and --check [--strict] [FILE...]; without
-// arguments the program starts on the terminal. Reading the arguments touches nothing, so a wrong
-// one is told before the terminal is taken over, and the answers work without a terminal too.
+// The command line, GNU style: --help, --version and --check [--strict] [--quiet] [FILE...];
+// without arguments the program starts on the terminal. Reading the arguments touches nothing, so a
+// wrong one is told before the terminal is taken over, and the answers work without a terminal too.
 #pragma once
 
 #include <span>
@@ -20,6 +20,8 @@ struct Command {
   std::string problem;
   // Check: a warning fails the check as an error does.
   bool strict = false;
+  // Check: the problems alone, without the fields and the summary.
+  bool quiet = false;
 };
 
 // The arguments after the program's name. As with getopt_long, options may come before or after

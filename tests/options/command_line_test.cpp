@@ -33,7 +33,7 @@ void PrintTo(const OptionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const char* const kHelp = "Usage:  tirmo [--check [--strict] [FILE...]]\n";
+const char* const kHelp = "Usage:  tirmo [--check [--strict] [--quiet] [FILE...]]\n";
 const char* const kVersion = "tirmo " TIRMO_VERSION "\n";
 
 // The line a misuse gets, naming what was wrong and pointing to --help.
@@ -95,6 +95,14 @@ const OptionCase kCases[] = {
      0,
      "{file}: tirmo reads this file, with 1 warning.",
      ""},
+    {"QuietWithoutCheck", {"--quiet"}, File::None, 2, "", misuse("option '--quiet' needs --check")},
+    {"QuietShowsTheProblemsAlone",
+     {"--check", "--quiet", "{file}"},
+     File::Warned,
+     0,
+     "{file}:5: warning:",
+     ""},
+    {"QuietOnAGoodFileShowsNothing", {"--check", "--quiet", "{file}"}, File::Example, 0, "", ""},
     {"CheckStandardInput", {"--check", "-"}, File::None, 1, "-:1: error: the file is empty", ""},
     {"CheckExample", {"--check", "{file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleWithEquals", {"--check={file}"}, File::Example, 0, "{file}", ""},
