@@ -57,9 +57,9 @@ std::string_view whyZero(NumberForm form) {
     case NumberForm::PowerOutOfRange:
       return "the exponent less the number of decimals must lie within -306 to 306";
     case NumberForm::RadixTooLarge:
-      return "a number after \"&\" is at most 65535 (&HFFFF)";
+      return "a number after & is at most 65535 (&HFFFF)";
     case NumberForm::RadixWithoutDigits:
-      return "\"&\" must be followed by digits of its radix (&H1F, &O17, &B101)";
+      return "& must be followed by digits of its radix (&H1F, &O17, &B101)";
     case NumberForm::NoDigits:
     case NumberForm::Number:
       break;
@@ -168,7 +168,7 @@ class Finder {
     if (!first) return;
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(first->codePoint));
-    const std::string letter = style_.utf8 ? "\"" + first->bytes + "\"" : name;
+    const std::string letter = style_.utf8 ? quoted(common::cp437::fromUtf8(first->bytes), true) : name;
     add(first->line, Severity::Warning,
         sentence(
             "the file is UTF-8 text, and tirmo reads code page 437: {1} is written in {2} "
@@ -335,10 +335,10 @@ class Finder {
     const int last = read == 0 ? search.marker->at.line : record_.values.back().line.at.line;
     add(last, Severity::Error,
         counted(static_cast<std::size_t>(kTariffGroups[search.group].valueLines),
-                "the file ends inside the group {2} of line {3}: it needs 1 value line after its "
-                "marker line, and the file ends after {4}",
-                "the file ends inside the group {2} of line {3}: it needs {1} value lines after "
-                "its marker line, and the file ends after {4}",
+                "the file ends inside the group {2} (its marker on line {3}), which needs 1 value "
+                "line after its marker line, and the file ends after {4}",
+                "the file ends inside the group {2} (its marker on line {3}), which needs {1} "
+                "value lines after its marker line, and the file ends after {4}",
                 {marker(search.group), number(search.marker->at.line), std::to_string(read)}),
         {{0, "the value lines must follow their marker line directly, one a line"}});
   }

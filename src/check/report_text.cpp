@@ -11,7 +11,9 @@ namespace {
 constexpr std::size_t kShownCharacters = 60;
 
 void appendCharacter(std::string& out, unsigned char byte, bool utf8) {
-  if (byte < 0x20 || byte == 0x7F) {
+  if (byte == '"') {
+    out += "\\x22";
+  } else if (byte < 0x20 || byte == 0x7F) {
     out += '^';
     out += static_cast<char>(byte ^ 0x40);
   } else if (byte < 0x80) {
@@ -28,10 +30,11 @@ void appendCharacter(std::string& out, unsigned char byte, bool utf8) {
 }  // namespace
 
 std::string quoted(std::string_view cp437, bool utf8) {
-  std::string out = "\"";
+  std::string out = utf8 ? "\u2018" : "'";
   for (std::size_t at = 0; at < cp437.size() && at < kShownCharacters; ++at)
     appendCharacter(out, static_cast<unsigned char>(cp437[at]), utf8);
-  out += cp437.size() > kShownCharacters ? "\"..." : "\"";
+  out += utf8 ? "\u2019" : "'";
+  if (cp437.size() > kShownCharacters) out += "...";
   return out;
 }
 

@@ -12,10 +12,12 @@
 
 namespace tirmo::check {
 
-// A code page 437 text in double quotes, each byte as its character: in UTF-8 when the output
-// takes UTF-8, otherwise bytes above 127 as \xNN. Control characters show as ^M (CR), ^J (LF),
-// ^Z (Ctrl-Z), ^I (tab) and so on, so that a line end kept inside a line can be seen. Past 60
-// characters the text is cut and ends in "...".
+// A code page 437 text in quotes, each byte as its character: in UTF-8, between ‘ and ’, when the
+// output takes UTF-8, otherwise between ' and ' with bytes above 127 as \xNN. Control characters
+// show as ^M (CR), ^J (LF), ^Z (Ctrl-Z), ^I (tab) and so on, so that a line end kept inside a
+// line can be seen. Past 60 characters the text is cut and ends in "...". A double quote shows as
+// \x22: a report line with two of them would read to an editor (vim's errorformat among them)
+// as naming a file "between them", and jump there instead.
 std::string quoted(std::string_view cp437, bool utf8);
 
 // A 32-bit float with the nine significant digits that tell every float apart, so that 25.07

@@ -28,6 +28,8 @@ template <typename... Handlers>
 struct ForEachPlace : Handlers... {
   using Handlers::operator()...;
 };
+template <typename... Handlers>
+ForEachPlace(Handlers...) -> ForEachPlace<Handlers...>;
 
 // The observer of the program's own reads: it hears nothing, and as its calls compile to nothing
 // the program's read is the same code it would be without observers.

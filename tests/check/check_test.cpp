@@ -73,76 +73,78 @@ const std::vector<FixtureCase> kFixtures = {
      1,
      {{1, "warning", "22 lines end in a LF alone"},
       {1, "error",
-       "marker \"# vain\" not found: tirmo looked for it from line 1 to the end of the "
+       "marker ‘# vain’ not found: tirmo looked for it from line 1 to the end of the "
        "file"}},
-     {"sed -i 's/\\r*$/\\r/'", ":2: note: \"# vain kerran puhelua kohden\" begins with the marker"},
+     {"sed -i 's/\\r*$/\\r/'", ":2: note: ‘# vain kerran puhelua kohden’ begins with the marker"},
      {}},
+    {"cr_line_ends.cfg", 0, {{1, "warning", "21 lines end in a CR alone"}}, {"perl -pi -e"}, {}},
     // Blank LFs after a LF end lines of their own.
     {"lf_then_empty_lines.cfg", 1, {{1, "warning", "6 lines end in a LF alone"}}, {}, {}},
     {"utf8.cfg",
      1,
-     {{1, "warning", "the file is UTF-8 text"}, {6, "error", "marker \"# essä\" not found"}},
-     {"\"ä\" is written in 2 bytes, which tirmo reads as \"├ñ\"", "iconv -f UTF-8 -t CP437",
-      ":6: note: \"# ess├ñ: aikavy├╢hykkeet\" looks like it, but it is written in UTF-8"},
+     {{1, "warning", "the file is UTF-8 text"}, {6, "error", "marker ‘# essä’ not found"}},
+     {"‘ä’ is written in 2 bytes, which tirmo reads as ‘├ñ’", "iconv -f UTF-8 -t CP437",
+      ":6: note: ‘# ess├ñ: aikavy├╢hykkeet’ looks like it, but it is written in UTF-8"},
      {}},
     {"no_blank_in_marker.cfg",
      1,
-     {{18, "error", "marker \"# Muut\" not found"}},
-     {":18: note: \"#Muut yksiköt\" looks like it, but the marker has a blank after its number "
+     {{18, "error", "marker ‘# Muut’ not found"}},
+     {":18: note: ‘#Muut yksiköt’ looks like it, but the marker has a blank after its number "
       "sign"},
      {}},
     {"marker_in_small_letters.cfg",
      1,
-     {{18, "error", "marker \"# Muut\" not found"}},
-     {":18: note: \"# muut yksiköt\" looks like it, but the marker's letters must be in the same "
+     {{18, "error", "marker ‘# Muut’ not found"}},
+     {":18: note: ‘# muut yksiköt’ looks like it, but the marker's letters must be in the same "
       "case"},
      {}},
     {"marker_letters_swapped.cfg",
      1,
-     {{13, "error", "marker \"# Kauk\" not found"}},
-     {":13: note: \"# Kuakopuhelun alkuhinnat\" looks like it, but it is spelt differently"},
+     {{13, "error", "marker ‘# Kauk’ not found"}},
+     {":13: note: ‘# Kuakopuhelun alkuhinnat’ looks like it, but it is spelt differently"},
      {}},
     {"group_one_line_short.cfg",
      1,
      {{21, "error",
-       "the file ends inside the group \"# Muut\" of line 18: it needs 4 value lines"}},
+       "the file ends inside the group ‘# Muut’ (its marker on line 18), which needs 4 value "
+       "lines"}},
      {},
      {}},
     {"letter_o_for_zero.cfg",
      0,
      {{14, "warning",
-       "\"# Kauk\" value 1 (bandFirstRate[1]): the text after the number is ignored: \"2O\" reads "
+       "‘# Kauk’ value 1 (bandFirstRate[1]): the text after the number is ignored: ‘2O’ reads "
        "as 2"}},
-     {"the letter \"O\" ends the number"},
+     {"the letter ‘O’ ends the number"},
      {}},
     {"decimal_comma.cfg",
      0,
      {{5, "warning",
-       "\"# Paik\" value (perUnitCharge): the text after the number is ignored: \"12,5\" reads as "
+       "‘# Paik’ value (perUnitCharge): the text after the number is ignored: ‘12,5’ reads as "
        "12"}},
-     {"write decimals with a point, as in \"12.5\""},
+     {"write decimals with a point, as in ‘12.5’"},
      {}},
     {"value_line_missing_before_comment.cfg",
      0,
      {{3, "warning", "is not a number: read as 0"}},
-     {":2: note: a value line seems to be missing after the marker line \"# vain\" of line 2"},
+     {":2: note: a value line seems to be missing after the marker line ‘# vain’ of line 2"},
      {}},
     // Numbers of forms the reader takes: only the one too small for a float is worth a warning,
     // and a zero shows as 0 whatever its sign.
     {"numbers_stored_as_zero.cfg",
      0,
-     {{3, "warning", "\"-1E-50\" is too small for a 32-bit float"}},
-     {":3: note: \"# vain\" value (perCallCharge): 0, from \"-1E-50\""},
+     {{3, "warning", "‘-1E-50’ is too small for a 32-bit float"}},
+     {":3: note: ‘# vain’ value (perCallCharge): 0, from ‘-1E-50’"},
      {"no number of this form", "(^|[^0-9])(5|12): warning", "(^|\\s)-0(\\s|,|$)"}},
     {"float_too_large.cfg",
      1,
-     {{3, "error", "\"# vain\" value (perCallCharge): \"1E306\" is too large for a 32-bit float"}},
+     {{3, "error", "‘# vain’ value (perCallCharge): ‘1E306’ is too large for a 32-bit float"}},
      {},
      {}},
     {"ignored_value_too_large.cfg",
      1,
      {{12, "error",
-       "\"# rää,\" value (ignoredValue): \"3E9\" is outside the range of a 32-bit integer"}},
+       "‘# rää,’ value (ignoredValue): ‘3E9’ is outside the range of a 32-bit integer"}},
      {},
      {}},
     {"label_300_characters.cfg",
@@ -165,14 +167,14 @@ const std::vector<FixtureCase> kFixtures = {
      {}},
     {"marker_as_value_line.cfg",
      1,
-     {{3, "warning", "(perCallCharge): its value line is the marker line \"# Paik\""}},
-     {":3: note: \"# Paikallispuhelun yksikkö\" was taken as the value line of \"# vain\" value "
+     {{3, "warning", "(perCallCharge): its value line is the marker line ‘# Paik’"}},
+     {":3: note: ‘# Paikallispuhelun yksikkö’ was taken as the value line of ‘# vain’ value "
       "(perCallCharge)"},
      {}},
     {"ctrl_z_before_last_marker.cfg",
      1,
      {{18, "warning", "a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file"}},
-     {":18: note: \"# Muut yksiköt\" comes after the Ctrl-Z"},
+     {":18: note: ‘# Muut yksiköt’ comes after the Ctrl-Z"},
      {}},
     {"tirmo.cfg", 0, {}, {"tirmo.cfg: tirmo reads this file.\n"}, {": (warning|error): "}},
 };
@@ -219,17 +221,40 @@ TEST(CheckTariffFile, FieldsShowTheValueAsStored) {
   const auto result = check(fs::path("tirmo.cfg"));
   EXPECT_EQ(result.status, 0);
   for (const std::string line :
-       {"tirmo.cfg:2: note: \"# vain\" value (perCallCharge): 25.0699997, from \"25.07\"\n",
-        "tirmo.cfg:7: note: \"# essä\" value 2 (bandLabel[2]): \"Iltaisin\"\n",
-        "tirmo.cfg:11: note: \"# rää,\" value (ignoredValue): 0, from \"0\"\n"}) {
+       {"tirmo.cfg:2: note: ‘# vain’ value (perCallCharge): 25.0699997, from ‘25.07’\n",
+        "tirmo.cfg:7: note: ‘# essä’ value 2 (bandLabel[2]): ‘Iltaisin’\n",
+        "tirmo.cfg:11: note: ‘# rää,’ value (ignoredValue): 0, from ‘0’\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "in\n" << result.out;
   }
 }
 
+// Several files in one run: each reported whole in turn, the exit status the worst of theirs;
+// quiet leaves the problems alone, and strict fails on a warning.
+TEST(CheckTariffFile, SeveralFilesQuietAndStrict) {
+  const std::string good = fixture("tirmo.cfg").string();
+  const std::string warned = fixture("decimal_comma.cfg").string();
+  const std::string failing = fixture("float_too_large.cfg").string();
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true}, out, err), 0);
+  EXPECT_LT(out.str().find(good + ": tirmo reads this file.\n"), out.str().find(warned + ":2:"));
+  EXPECT_EQ(checkTariffFiles({good, failing, warned}, {.utf8 = true}, out, err), 1);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .strict = true}, out, err), 1);
+  std::ostringstream quiet;
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .quiet = true}, quiet, err), 0);
+  EXPECT_EQ(quiet.str(), warned +
+                             ":5: warning: ‘# Paik’ value (perUnitCharge): the text after the "
+                             "number is ignored: ‘12,5’ reads as 12\n" +
+                             warned +
+                             ":5: note: a comma ends the number: write decimals with a point, as "
+                             "in ‘12.5’\n");
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST(CheckTariffFile, AsciiOutputShowsOtherBytesAsHex) {
   const auto result = check(fixture("utf8.cfg"), false);
-  EXPECT_NE(result.out.find("marker \"# ess\\x84\" not found"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("U+00E4 is written in 2 bytes, which tirmo reads as \"\\xC3\\xA4\""),
+  EXPECT_NE(result.out.find("marker '# ess\\x84' not found"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("U+00E4 is written in 2 bytes, which tirmo reads as '\\xC3\\xA4'"),
             std::string::npos)
       << result.out;
 }
