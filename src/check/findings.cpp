@@ -168,7 +168,8 @@ class Finder {
     if (!first) return;
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(first->codePoint));
-    const std::string letter = style_.utf8 ? quoted(common::cp437::fromUtf8(first->bytes), true) : name;
+    const std::string letter =
+        style_.utf8 ? quoted(common::cp437::fromUtf8(first->bytes), true) : name;
     add(first->line, Severity::Warning,
         sentence(
             "the file is UTF-8 text, and tirmo reads code page 437: {1} is written in {2} "

@@ -7,7 +7,7 @@
 #include "check/findings.h"
 #include "check/read_record.h"
 #include "check/report_text.h"
-#include "files/unreadable.h"
+#include "files/file_system.h"
 #include "tariff/tariff_file.h"
 #include "tariff/tariff_reader.h"
 
@@ -16,20 +16,14 @@ namespace {
 
 constexpr std::string_view kStandardInput = "-";
 
-std::string_view whyNotOpened(const std::string& path, common::FailureNumber failure) {
+// Why a file could not be opened, asked of the file system only once the open has failed, so
+// that nothing here waits on a pipe or a device either.
+std::string whyNotOpened(const std::string& path, common::FailureNumber failure) {
   if (failure == common::FailureNumber::FileNotFound) return "no such file";
-  switch (files::whyUnreadable(path)) {
-    case files::Unreadable::Missing:
-      return "no such file";
-    case files::Unreadable::Directory:
-      return "a directory, not a tariff file";
-    case files::Unreadable::NotRegular:
-      return "not a regular file (a device, a pipe or a socket)";
-    case files::Unreadable::NoPermission:
-      return "Permission denied";
-    case files::Unreadable::Other:
-      break;
-  }
+  const files::EntryKind kind = files::entryKind(path);
+  if (kind == files::EntryKind::Directory) return "a directory, not a tariff file";
+  if (kind == files::EntryKind::Other) return "not a regular file (a device, a pipe or a socket)";
+  if (const auto refusal = files::readRefusal(path)) return *refusal;
   return "cannot be opened for reading";
 }
 
@@ -107,7 +101,7 @@ int checkFile(const std::optional<std::string>& path, const std::string& name,
     }
   } catch (const common::RunTimeFailure& failure) {
     err << "tirmo: " << name << ": "
-        << (path ? whyNotOpened(*path, failure.number) : "cannot be read") << '\n';
+        << (path ? whyNotOpened(*path, failure.number) : std::string("cannot be read")) << '\n';
     return 1;
   }
   return checkOpen(*file, name, settings, out);
@@ -120,7 +114,7 @@ int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings&
   if (files.empty()) {
     std::string path;
     try {
-      path = tariff::findTariffFile().string();
+      path = tariff::findTariffFile();
     } catch (const common::RunTimeFailure&) {
       err << "tirmo: no tariff file in the current directory: tirmo reads TIRMO.CFG, its name in "
              "any letter case\n";

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "common/cp437.h"
 #include "common/failure.h"
@@ -25,18 +24,15 @@ constexpr std::string_view kExplanation[] = {
     "jatkaaksesi ja päästäksesi itse ohjelmaan.",
 };
 
-// The report names what failed and the system's error number, in the user's language.
-[[noreturn]] void failWhileRecovering(const std::string& what, int error) {
-  throw common::FatalFailure{"tirmo: " + what + " (virhe " + std::to_string(error) + ")"};
-}
-
-// Runs one file operation of the recovery; its failure ends the program with the report.
+// Runs one file operation of the recovery; its failure ends the program with a report that names
+// what failed and the failure's number, in the user's language.
 template <typename Operation>
 void orFailWhileRecovering(const std::string& what, Operation operation) {
   try {
     operation();
-  } catch (const std::system_error& error) {
-    failWhileRecovering(what, error.code().value());
+  } catch (const common::RunTimeFailure& failure) {
+    throw common::FatalFailure{"tirmo: " + what + " (virhe " +
+                               std::to_string(static_cast<int>(failure.number)) + ")"};
   }
 }
 

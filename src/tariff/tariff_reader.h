@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -100,7 +100,7 @@ class ReadObserver {
 // The path of the tariff file in the current directory: the capital name TIRMO.CFG when it
 // exists, otherwise the entry whose name differs from it only in letter case. Fails with
 // FileNotFound when there is none.
-std::filesystem::path findTariffFile();
+std::string findTariffFile();
 
 // Opens tirmo.cfg as file1 and fills table from it, one field at a time in the order of the file,
 // each stored before the next line is read; file1 is left open. A failure (no file, a marker or
