@@ -153,8 +153,10 @@ void checkTariffsThrough(benchmark::State& state, Shape shape, const char* name)
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const auto& [run, kind] : {std::pair{readTariffsThrough, "readTariffsThrough/"},
-                                  std::pair{checkTariffsThrough, "checkTariffsThrough/"}}) {
+  using Run = void (*)(benchmark::State&, Shape, const char*);
+  for (const auto& [run, kind] :
+       {std::pair<Run, const char*>{readTariffsThrough, "readTariffsThrough/"},
+        std::pair<Run, const char*>{checkTariffsThrough, "checkTariffsThrough/"}}) {
     for (const auto& [shape, name] : kShapes) {
       benchmark::RegisterBenchmark((std::string(kind) + name).c_str(), run, shape, name)
           ->RangeMultiplier(10)

@@ -136,8 +136,8 @@ ModelRead modelRead(const std::vector<ModelLine>& lines) {
 
 // The number of the line that holds offset, as an editor counts lines: CR LF, a CR alone and a
 // LF alone each end one.
-int plainLine(std::string_view file, std::size_t offset) {
-  int line = 1;
+std::int64_t plainLine(std::string_view file, std::size_t offset) {
+  std::int64_t line = 1;
   for (std::size_t at = 0; at < offset && at < file.size(); ++at) {
     if (file[at] == '\r' || (file[at] == '\n' && (at == 0 || file[at - 1] != '\r'))) ++line;
   }
@@ -157,7 +157,7 @@ std::size_t loneLineFeeds(std::string_view file) {
 
 void failWith(const char* what, const std::vector<tirmo::check::Problem>& problems) {
   for (const auto& problem : problems)
-    std::fprintf(stderr, "%d: %s\n", problem.line, problem.text.c_str());
+    std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(problem.line), problem.text.c_str());
   tirmo::fuzz::violated(what);
 }
 
@@ -179,7 +179,7 @@ void checkFindings(std::string_view bytes, const std::string& path, bool utf8, i
   for (std::size_t index = 0; index < model.values.size(); ++index) {
     const ModelValue& value = model.values[index];
     const std::string name = fieldName(value.group, value.value, utf8);
-    const int line = plainLine(bytes, value.start);
+    const std::int64_t line = plainLine(bytes, value.start);
     if (index < notes.size()) {
       check(notes[index].text.starts_with(name + ": "), "the fields are not in the groups' order");
       check(notes[index].line == line, "a field listed on another line than its value line's");
@@ -199,7 +199,7 @@ void checkFindings(std::string_view bytes, const std::string& path, bool utf8, i
   const std::size_t lfs = loneLineFeeds(bytes);
   const std::regex lfWarning("^([0-9]+) lines? ends? in a LF alone");
   std::size_t told = 0;
-  const int lines = plainLine(bytes, bytes.size());
+  const std::int64_t lines = plainLine(bytes, bytes.size());
   for (const Problem& problem : problems) {
     if (problem.line < 1 || problem.line > lines)
       failWith("a problem on no line of the file", problems);

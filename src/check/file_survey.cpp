@@ -1,5 +1,6 @@
 #include "check/file_survey.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -32,7 +33,7 @@ int byteIndex(std::uint64_t marked) {
 
 // Adds the marked line ends of a word to count; ends are every line end of the word, line the
 // number of the line the word begins on.
-void addMarked(LineEndCount& count, std::uint64_t marked, std::uint64_t ends, int line) {
+void addMarked(LineEndCount& count, std::uint64_t marked, std::uint64_t ends, LineNumber line) {
   if (marked == 0) return;
   if (count.count == 0) {
     const std::uint64_t before = (std::uint64_t{1} << (8 * byteIndex(marked))) - 1;
@@ -44,9 +45,17 @@ void addMarked(LineEndCount& count, std::uint64_t marked, std::uint64_t ends, in
 }  // namespace
 
 void FileSurvey::add(std::string_view bytes) {
+  constexpr std::size_t kWordsAtATime = 2;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    if (hash_ == HashState::None && utf8Length_ == 0) at += addCountedWords(bytes.substr(at));
+    if (hash_ == HashState::None && utf8Length_ == 0) {
+      std::size_t counted = 0;
+      if (!afterCr_) counted = addCountedBlocks(bytes.substr(at));
+      if (counted == 0)
+        counted = addCountedWords(bytes.substr(at, kWordsAtATime * sizeof(std::uint64_t)));
+      at += counted;
+      if (counted > 0) continue;
+    }
     // A word the count cannot take whole goes byte by byte.
     for (const std::size_t end = std::min(bytes.size(), at + sizeof(std::uint64_t)); at < end;)
       addByte(bytes[at++]);
@@ -88,6 +97,136 @@ std::size_t FileSurvey::addCountedWords(std::string_view bytes) {
     afterCr_ = (crs & kLastByte) != 0;
     offset_ += sizeof word;
   }
+  return at;
+}
+
+namespace {
+
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t kBlocksInGroup = 4;
+constexpr std::size_t kGroup = kBlocksInGroup * sizeof(Block);
+// Groups counted in the byte counters before they are added up: each adds at most four to a
+// counter, which holds 255.
+constexpr int kGroupsPerCount = 63;
+
+Block loadBlock(const char* at) {
+  Block block;
+  std::memcpy(&block, at, sizeof block);
+  return block;
+}
+
+bool anySet(Block block) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &block, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// The sum of the sixteen byte counters.
+std::uint64_t sumOf(Block counts) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &counts, sizeof halves);
+  const auto sum = [](std::uint64_t eight) {
+    const std::uint64_t four = (eight & 0x00FF00FF00FF00FF) + ((eight >> 8) & 0x00FF00FF00FF00FF);
+    return (four * 0x0001000100010001) >> 48;
+  };
+  return sum(halves[0]) + sum(halves[1]);
+}
+
+}  // namespace
+
+// Counts the CRs, the LFs and the CR LF pairs of each group in byte counters. A line end tells
+// nothing more unless the line after it begins with a blank, a tab or a number sign; a group
+// with such a line, or with a byte above 127 while the file may be UTF-8, is left to the words
+// and bytes. The first LF or CR alone of the file is placed byte by byte as well.
+std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
+  const char* const data = bytes.data();
+  // The blocks tell of the lines that begin inside them; one that begins with them is looked at
+  // here.
+  if (bytes.empty() ||
+      (offset_ == lookStart_ && (data[0] == ' ' || data[0] == '\t' || data[0] == '#'))) {
+    return 0;
+  }
+  const Block high = utf8Valid_ ? Block{} + 0x80 : Block{};
+  std::size_t at = 0;
+  std::uint64_t crs = 0;
+  std::uint64_t lfs = 0;
+  std::uint64_t pairs = 0;
+  Block crCount{};
+  Block lfCount{};
+  Block pairCount{};
+  const auto addUp = [&] {
+    crs += sumOf(crCount);
+    lfs += sumOf(lfCount);
+    pairs += sumOf(pairCount);
+    crCount = lfCount = pairCount = Block{};
+  };
+  for (int groups = 0; at + kGroup < bytes.size(); at += kGroup) {
+    Block cr[kBlocksInGroup];
+    Block lf[kBlocksInGroup];
+    Block pair[kBlocksInGroup];
+    Block hashes{};
+    Block highs{};
+    for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
+      const Block block = loadBlock(data + at + i * sizeof(Block));
+      const Block next = loadBlock(data + at + i * sizeof(Block) + 1);
+      cr[i] = reinterpret_cast<Block>(block == '\r');
+      lf[i] = reinterpret_cast<Block>(block == '\n');
+      pair[i] = cr[i] & reinterpret_cast<Block>(next == '\n');
+      hashes |= reinterpret_cast<Block>(block == '#');
+      highs |= block & high;
+    }
+    if (anySet(hashes | highs)) break;
+    for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
+      crCount -= cr[i];
+      lfCount -= lf[i];
+      pairCount -= pair[i];
+    }
+    if (++groups == kGroupsPerCount) {
+      addUp();
+      groups = 0;
+    }
+  }
+  if (at == 0) return 0;
+  addUp();
+  const auto lastLineEnd = [&](std::size_t end) -> const char* {
+    const auto* cr = static_cast<const char*>(::memrchr(data, '\r', end));
+    const auto* lf = static_cast<const char*>(::memrchr(data, '\n', end));
+    return cr == nullptr ? lf : lf == nullptr ? cr : std::max(cr, lf);
+  };
+  // A CR LF across the end of the groups: its LF is taken with them.
+  if (data[at - 1] == '\r' && data[at] == '\n') {
+    ++lfs;
+    ++at;
+  }
+  const bool endsInCr = data[at - 1] == '\r';
+  const std::uint64_t loneLfs = lfs - pairs;
+  const std::uint64_t loneCrs = crs - pairs - (endsInCr ? 1 : 0);
+  if ((loneLfs > 0 && loneLineFeeds_.count == 0) ||
+      (loneCrs > 0 && loneCarriageReturns_.count == 0)) {
+    for (std::size_t i = 0; i < at; ++i)
+      addByte(data[i]);
+    return at;
+  }
+  loneLineFeeds_.count += loneLfs;
+  loneCarriageReturns_.count += loneCrs;
+  line_ += static_cast<LineNumber>(crs + loneLfs);
+  if (const char* const last = lastLineEnd(at); last != nullptr)
+    lineStart_ = lookStart_ = offset_ + static_cast<std::uint64_t>(last - data) + 1;
+  afterCr_ = endsInCr;
+  // A line that holds only blanks and tabs so far may yet be one like a marker: the bytes go on
+  // with it as they would have from its start.
+  if (lookStart_ >= offset_ && lookStart_ < offset_ + at) {
+    const std::string_view begun = bytes.substr(lookStart_ - offset_, offset_ + at - lookStart_);
+    if (begun.find_first_not_of(" \t") == std::string_view::npos &&
+        begun.size() < tariff::kMaxLineLength) {
+      hash_ = HashState::Indent;
+      hashText_.assign(begun);
+      hashLine_ = line_;
+      hashColumn_ = static_cast<int>(lookStart_ - lineStart_) + 1;
+      hashOffset_ = lookStart_;
+    }
+  }
+  offset_ += at;
   return at;
 }
 

@@ -12,11 +12,14 @@
 
 namespace tirmo::check {
 
+// A line's number: a file of 2 GB holds more lines than an int counts.
+using LineNumber = std::int64_t;
+
 // How often a kind of line end occurs, and the line the first one ends.
 struct LineEndCount {
   std::size_t count = 0;
-  int firstLine = 0;
-  void add(int line) {
+  LineNumber firstLine = 0;
+  void add(LineNumber line) {
     if (count++ == 0) firstLine = line;
   }
 };
@@ -24,7 +27,7 @@ struct LineEndCount {
 // A character of more than one byte in UTF-8: where it stands, its bytes and its code point.
 struct Utf8Character {
   std::uint64_t offset;
-  int line;
+  LineNumber line;
   std::string bytes;
   char32_t codePoint;
 };
@@ -35,7 +38,8 @@ class HashLines {
  public:
   // text: the line from its first byte, up to its line end or its first 255 bytes; column is
   // where it begins on its line, 1 but after a Ctrl-Z.
-  virtual void hashLine(int line, int column, std::uint64_t offset, std::string_view text) = 0;
+  virtual void hashLine(LineNumber line, int column, std::uint64_t offset,
+                        std::string_view text) = 0;
 
  protected:
   ~HashLines() = default;
@@ -58,7 +62,7 @@ class FileSurvey {
   // alone and a CR alone each end a line), its character on the line counting from 1, and
   // whether it begins its line.
   std::uint64_t offset() const { return offset_; }
-  int line() const { return line_; }
+  LineNumber line() const { return line_; }
   int column() const { return static_cast<int>(offset_ - lineStart_) + 1; }
   bool atLineStart() const { return offset_ == lineStart_; }
 
@@ -77,6 +81,9 @@ class FileSurvey {
   void addByte(char c);
   // The bytes of words that need nothing but counting, eight at a time; returns how many.
   std::size_t addCountedWords(std::string_view bytes);
+  // The same sixty-four bytes at a time, for as long as no line in them begins with a blank, a
+  // tab or a number sign and no byte in them may be UTF-8; returns how many.
+  std::size_t addCountedBlocks(std::string_view bytes);
   void endHashLine();
   void addUtf8Byte(unsigned char byte);
 
@@ -84,14 +91,14 @@ class FileSurvey {
   std::uint64_t offset_ = 0;
   std::uint64_t lineStart_ = 0;
   std::uint64_t lookStart_ = 0;  // where a line is looked at from: its start, or after a Ctrl-Z
-  int line_ = 1;
+  LineNumber line_ = 1;
   bool afterCr_ = false;  // the last byte was a CR
   LineEndCount loneLineFeeds_;
   LineEndCount loneCarriageReturns_;
 
   HashState hash_ = HashState::Indent;
   std::string hashText_;
-  int hashLine_ = 1;
+  LineNumber hashLine_ = 1;
   int hashColumn_ = 1;
   std::uint64_t hashOffset_ = 0;
 
@@ -99,7 +106,7 @@ class FileSurvey {
   std::string utf8Pending_;     // the bytes so far of a character of more than one byte
   std::size_t utf8Length_ = 0;  // of that character, from its first byte; 0 between characters
   std::uint64_t utf8Start_ = 0;
-  int utf8Line_ = 1;
+  LineNumber utf8Line_ = 1;
   std::optional<Utf8Character> firstUtf8_;
 };
 

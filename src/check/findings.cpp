@@ -25,7 +25,7 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
-std::string number(int value) {
+std::string number(std::int64_t value) {
   return std::to_string(value);
 }
 
@@ -120,7 +120,7 @@ class Finder {
 
  private:
   std::string q(std::string_view cp437) const { return quoted(cp437, style_.utf8); }
-  void add(int line, Severity severity, std::string text, std::vector<Hint> hints = {}) {
+  void add(LineNumber line, Severity severity, std::string text, std::vector<Hint> hints = {}) {
     problems_.push_back({line, severity, std::move(text), std::move(hints)});
   }
   std::string field(const ValueStep& step) const {
@@ -252,7 +252,7 @@ class Finder {
   }
 
   void numberLine(const ValueStep& step) {
-    const int line = step.line.at.line;
+    const LineNumber line = step.line.at.line;
     const std::string_view text = step.line.text;
     const tariff::NumberScan scan = tariff::numberForm(text);
     const std::string_view rest = trimmed(text.substr(scan.length));
@@ -333,7 +333,7 @@ class Finder {
     const auto read = static_cast<std::size_t>(
         std::count_if(record_.values.begin(), record_.values.end(),
                       [&](const ValueStep& step) { return step.group == search.group; }));
-    const int last = read == 0 ? search.marker->at.line : record_.values.back().line.at.line;
+    const LineNumber last = read == 0 ? search.marker->at.line : record_.values.back().line.at.line;
     add(last, Severity::Error,
         counted(static_cast<std::size_t>(kTariffGroups[search.group].valueLines),
                 "the file ends inside the group {2} (its marker on line {3}), which needs 1 value "
@@ -355,7 +355,7 @@ class Finder {
   }
 
   void markerNotFound(const Search& search) {
-    const int from = search.from.line;
+    const LineNumber from = search.from.line;
     std::string text;
     if (survey_.offset() == 0) {
       text = sentence("the file is empty: marker {1} not found", {marker(search.group)});
@@ -459,7 +459,7 @@ std::vector<Problem> fieldNotes(const ReadRecord& record, const ReportStyle& sty
     const std::string text = quoted(step.line.text, style.utf8);
     const auto stored = tariff::storedValue(record.table, kTariffGroups[step.group], step.value);
     std::string note;
-    if (const auto* label = std::get_if<std::string_view>(&stored)) {
+    if (std::holds_alternative<std::string_view>(stored)) {
       note = sentence("{1}: {2}", {name, text});
     } else {
       const std::string value = std::holds_alternative<float>(stored)

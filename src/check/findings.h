@@ -16,12 +16,12 @@ enum class Severity { Error, Warning, Note };
 
 // A note that goes with a problem, on its own line: the line it names, or the problem's.
 struct Hint {
-  int line;
+  LineNumber line;
   std::string text;
 };
 
 struct Problem {
-  int line;
+  LineNumber line;
   Severity severity;  // Error: what makes the read fail
   std::string text;
   std::vector<Hint> hints;

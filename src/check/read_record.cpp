@@ -50,7 +50,8 @@ void ReadListener::readEnds(std::optional<common::FailureNumber> failure, std::u
 
 // A value line the reader is reading is told of through the reader; the lines the survey sees
 // otherwise are kept for the groups whose marker they look like.
-void ReadListener::hashLine(int line, int column, std::uint64_t offset, std::string_view text) {
+void ReadListener::hashLine(LineNumber line, int column, std::uint64_t offset,
+                            std::string_view text) {
   if (readingValues_ && offset == lineStart_.offset) return;
   const Place at{offset, line, column};
   for (std::size_t group = 0; group < kTariffGroups.size(); ++group) {

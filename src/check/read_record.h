@@ -22,7 +22,7 @@ namespace tirmo::check {
 // A place in the file: its offset, and its line and character there as an editor counts them.
 struct Place {
   std::uint64_t offset = 0;
-  int line = 1;
+  LineNumber line = 1;
   int column = 1;
   bool atLineStart() const { return column == 1; }
 };
@@ -95,7 +95,7 @@ class ReadListener final : public tariff::ReadObserver,
                 std::optional<std::uint64_t> ctrlZ) override;
 
   void taken(std::string_view bytes) override { survey_.add(bytes); }
-  void hashLine(int line, int column, std::uint64_t offset, std::string_view text) override;
+  void hashLine(LineNumber line, int column, std::uint64_t offset, std::string_view text) override;
 
  private:
   ReadRecord& record_;

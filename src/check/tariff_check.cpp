@@ -39,7 +39,7 @@ std::string_view severityName(Severity severity) {
   return "note";
 }
 
-void writeLine(std::ostream& out, const std::string& name, int line, Severity severity,
+void writeLine(std::ostream& out, const std::string& name, LineNumber line, Severity severity,
                const std::string& text) {
   out << name << ':' << line << ": " << severityName(severity) << ": " << text << '\n';
 }

@@ -27,16 +27,16 @@ using FieldPlace =
 // One group of the file: a marker line, a line whose first six bytes are exactly the marker, and
 // the value lines right after it, which fill one field of the table, or its four bands one a line.
 struct TariffGroup {
-  constexpr TariffGroup(std::string_view marker, std::string_view field, FieldPlace place)
-      : marker(marker),
-        field(field),
-        place(place),
-        valueLines(std::holds_alternative<float TariffTable::*>(place) ||
-                           std::holds_alternative<std::int32_t TariffTable::*>(place)
+  constexpr TariffGroup(std::string_view itsMarker, std::string_view itsField, FieldPlace itsPlace)
+      : marker(itsMarker),
+        field(itsField),
+        place(itsPlace),
+        valueLines(std::holds_alternative<float TariffTable::*>(itsPlace) ||
+                           std::holds_alternative<std::int32_t TariffTable::*>(itsPlace)
                        ? 1
                        : kBands),
-        type(std::holds_alternative<std::int32_t TariffTable::*>(place) ? FieldType::Integer
-             : std::holds_alternative<std::array<std::string, kBands> TariffTable::*>(place)
+        type(std::holds_alternative<std::int32_t TariffTable::*>(itsPlace) ? FieldType::Integer
+             : std::holds_alternative<std::array<std::string, kBands> TariffTable::*>(itsPlace)
                  ? FieldType::Text
                  : FieldType::Float) {}
 
