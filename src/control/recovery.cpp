@@ -56,7 +56,7 @@ void runBatchFile(Program& program, const std::string& field) {
   std::optional<files::PrivateDirectory> directory;
   orFailWhileRecovering("komentotiedostolle ei voitu luoda hakemistoa " + root,
                         [&] { directory.emplace(root); });
-  const std::string batch = directory->path() + "/" + std::string(kBatchName);
+  const std::string batch = directory->file(kBatchName);
   orFailWhileRecovering("komentotiedostoa " + batch + " ei voitu kirjoittaa",
                         [&] { files::writeFile(batch, "@echo off\r\ncd\\" + field); });
   program.shell.runCommand(batch);

@@ -16,8 +16,9 @@ struct ProcessResult {
 enum class Errors { Apart, WithOutput };
 
 // The words that start the built program: in a cross build the emulator that runs it and its
-// options, then the program itself.
-std::vector<std::string> programCommand();
+// options, then the program itself; unsanitized, the program built without the sanitizers, for a
+// limit the sanitizers' runtime could not live under.
+std::vector<std::string> programCommand(bool unsanitized = false);
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).
 ProcessResult runProcess(const std::vector<std::string>& arguments,
