@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "check/tariff_check.h"
 #include "common/abrupt_end.h"
@@ -46,10 +47,12 @@ std::optional<int> answer(const tirmo::options::Command& command,
     case Action::Check: {
       // The checker writes its report in UTF-8 or ASCII as the locale allows; the terminal's edge
       // writes it as the stream takes it.
-      std::ostringstream found;
+      std::ostringstream report;
       std::ostringstream problems;
-      const int status = tirmo::check::checkTariffFile(command.file, traits.utf8, found, problems);
-      writeText(stdout, found.str(), traits);
+      const int status = tirmo::check::checkTariffFiles(
+          command.files, {.utf8 = traits.utf8, .strict = command.strict, .quiet = command.quiet},
+          report, problems);
+      writeText(stdout, report.str(), traits);
       writeText(stderr, problems.str(), traits);
       return status;
     }

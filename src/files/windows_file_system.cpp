@@ -236,6 +236,16 @@ void removeTree(const std::wstring& directory) {
 InputFile::InputFile(const std::string& path)
     : handle_(reinterpret_cast<std::intptr_t>(openRegularFile(path))) {}
 
+// A handle of its own, so that the close leaves standard input open.
+InputFile::InputFile(StandardInput) : handle_(0) {
+  HANDLE copy = nullptr;
+  if (::DuplicateHandle(::GetCurrentProcess(), ::GetStdHandle(STD_INPUT_HANDLE),
+                        ::GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) == 0) {
+    common::fail(FailureNumber::PathAccess);
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(copy);
+}
+
 InputFile::~InputFile() {
   ::CloseHandle(handleOf(handle_));
 }
@@ -244,7 +254,8 @@ std::size_t InputFile::read(char* buffer, std::size_t size) {
   DWORD count = 0;
   const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 30));
   if (::ReadFile(handleOf(handle_), buffer, wanted, &count, nullptr) == 0) {
-    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+    // A pipe whose writer has closed it has reached its end, as a file has.
+    if (::GetLastError() == ERROR_HANDLE_EOF || ::GetLastError() == ERROR_BROKEN_PIPE) return 0;
     common::fail(FailureNumber::DeviceError);
   }
   return count;

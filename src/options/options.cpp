@@ -13,16 +13,20 @@ struct LongOption {
   std::string_view name;
   Action action;
   bool takesFile;
+  // A setting of --check that the option turns on, rather than an action of its own.
+  bool Command::*setting = nullptr;
 };
 
-constexpr std::array<LongOption, 3> kLongOptions{{
+constexpr std::array<LongOption, 5> kLongOptions{{
     {"help", Action::Help, false},
     {"version", Action::Version, false},
     {"check", Action::Check, true},
+    {"strict", Action::Check, false, &Command::strict},
+    {"quiet", Action::Check, false, &Command::quiet},
 }};
 
 Command misuse(std::string problem) {
-  return {Action::Misuse, std::nullopt, std::move(problem)};
+  return {Action::Misuse, {}, std::move(problem)};
 }
 
 // No two options begin with the same letter, so that a start of a name fits one option at most.
@@ -49,6 +53,7 @@ const LongOption* findLongOption(std::string_view name) {
 
 Command parseArguments(std::span<const char* const> arguments) {
   Command command;
+  const LongOption* setting = nullptr;  // the first setting of --check given
   std::vector<std::string_view> operands;
   bool optionsEnded = false;
   for (std::string_view argument : arguments) {
@@ -60,8 +65,8 @@ Command parseArguments(std::span<const char* const> arguments) {
       optionsEnded = true;
       continue;
     }
-    if (argument == "-h") return {Action::Help, std::nullopt, {}};
-    if (argument == "-V") return {Action::Version, std::nullopt, {}};
+    if (argument == "-h") return {Action::Help, {}, {}};
+    if (argument == "-V") return {Action::Version, {}, {}};
     if (!argument.starts_with("--")) {
       return misuse("unrecognized option '" + std::string(argument) + "'");
     }
@@ -73,7 +78,12 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (hasValue && !option->takesFile) {
       return misuse("option '--" + std::string(option->name) + "' doesn't allow an argument");
     }
-    if (option->action != Action::Check) return {option->action, std::nullopt, {}};
+    if (option->action != Action::Check) return {option->action, {}, {}};
+    if (option->setting != nullptr) {
+      command.*option->setting = true;
+      if (setting == nullptr) setting = option;
+      continue;
+    }
     command.action = Action::Check;
     if (!hasValue) continue;
     // "--check=" names no file; taken as a name, it would be reported as a missing file "".
@@ -81,27 +91,35 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (value.empty()) return misuse("option '--check=' needs a file name");
     operands.insert(operands.begin(), value);
   }
-  const std::size_t allowed = command.action == Action::Check ? 1 : 0;
-  if (operands.size() > allowed) {
-    return misuse("extra operand '" + std::string(operands[allowed]) + "'");
+  if (command.action != Action::Check && setting != nullptr) {
+    return misuse("option '--" + std::string(setting->name) + "' needs --check");
   }
-  if (!operands.empty()) command.file = std::string(operands.front());
+  if (command.action != Action::Check && !operands.empty()) {
+    return misuse("extra operand '" + std::string(operands.front()) + "'");
+  }
+  command.files.assign(operands.begin(), operands.end());
   return command;
 }
 
 std::string helpText() {
-  return "Usage:  tirmo [--check [FILE]]\n"
-         "Käyttö: tirmo [--check [TIEDOSTO]]\n"
+  return "Usage:  tirmo [--check [--strict] [--quiet] [FILE...]]\n"
+         "Käyttö: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n"
          "\n"
          "Without options, works out telephone charges full-screen in the terminal,\n"
          "from the tariffs in tirmo.cfg of the current directory.\n"
          "Ilman valitsimia laskee puheluiden hinnat päätteessä koko näytön kokoisena\n"
          "nykyisen hakemiston tirmo.cfg-tiedoston hinnoista.\n"
          "\n"
-         "  --check [FILE]  check a tariff file (default: the one tirmo would read here)\n"
-         "                  tarkista hintatiedosto (oletus: se, jonka tirmo tässä lukisi)\n"
-         "  -h, --help      show this help / näytä tämä ohje\n"
-         "  -V, --version   show the version / näytä versio\n"
+         "  --check [FILE...]  check tariff files, - for standard input\n"
+         "                     (default: the one tirmo would read here)\n"
+         "                     tarkista hintatiedostot, - on vakiosyöte\n"
+         "                     (oletus: se, jonka tirmo tässä lukisi)\n"
+         "  --strict           with --check, fail on warnings too\n"
+         "                     --checkin kanssa myös varoitukset ovat virhe\n"
+         "  --quiet            with --check, show only the problems\n"
+         "                     --checkin kanssa näytä vain ongelmat\n"
+         "  -h, --help         show this help / näytä tämä ohje\n"
+         "  -V, --version      show the version / näytä versio\n"
          "\n"
          "Exit status / paluuarvo: 0 ok, 1 failure / virhe, 2 misuse / väärä käyttö.\n"
          "More / lisää: man tirmo\n";
