@@ -39,9 +39,11 @@ WINE_ENVIRONMENT := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all
 ORACLE_TAPES := $(CURDIR)/build/oracle-tapes
 ORACLE_TESTS := common charge tariff
 # What the Windows program is checked for in a terminal under Wine: the whole calculations and
-# the other pictures, the recovery, the size notice, and the console given back. Wine's console
-# reports no change of the terminal's size, so the resize tests are the native build's.
+# the other pictures, the recovery, the size notice, the console given back, and the one line
+# without a console on both streams. Wine's console reports no change of the terminal's size, so
+# the resize tests are the native build's; the locale's variables mean nothing on Windows.
 WINDOWS_SCREENS := *ShowsThePicture.*:Recovery.*:Resize.TooSmallFromTheStart*:*WindowsConsole.*
+WINDOWS_SCREENS := $(WINDOWS_SCREENS):*NoPicturePossible*/InputFromNull:*NoPicturePossible*/OutputToNull
 
 .PHONY: release run testing test test-clang test-aarch64 bench fuzzing fuzz release-strict \
   package check-package windows test-windows package-windows clean
