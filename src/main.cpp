@@ -1,7 +1,8 @@
 // tirmo: works out telephone charges from the tariffs in tirmo.cfg, on a full-screen text display.
 // It has no settings: the locale and colour variables of the environment only choose how the
-// terminal is driven. The command line is read first and, when it asks for anything but the
-// program itself, answered without touching the terminal.
+// terminal is driven and the language of the messages outside the screens. The command line is read
+// first and, when it asks for anything but the program itself, answered without touching the
+// terminal.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "check/tariff_check.h"
 #include "common/failure.h"
 #include "control/cycle.h"
+#include "files/program_directory.h"
+#include "messages/messages.h"
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
@@ -60,6 +63,7 @@ std::optional<int> answer(const tirmo::options::Command& command,
 
 int main(int argc, char** argv) {
   using namespace tirmo;
+  messages::useUserLanguage(files::programDirectory());
   const terminal::TerminalTraits traits =
       terminal::detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
                              std::getenv("COLORTERM"), std::getenv("TERM"));
@@ -69,14 +73,22 @@ int main(int argc, char** argv) {
     return *status;
   }
   if (!terminal::standardStreamsAreTerminal()) {
-    report("tirmo: vakiosyötteen ja -tulosteen on oltava pääte", traits);
+    report(std::string("tirmo: ") +
+               messages::translated("standard input and output must be a terminal"),
+           traits);
     return 2;
   }
   if (const char* term = std::getenv("TERM"); !terminal::drawsPictures(term)) {
-    const std::string told = term != nullptr && *term != '\0'
-                                 ? "TERM on \"" + std::string(term) + "\""
-                                 : std::string("TERM puuttuu");
-    report("tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (" + told + ")", traits);
+    report(
+        "tirmo: " +
+            (term != nullptr && *term != '\0'
+                 ? messages::formatted(messages::translated("the terminal cannot move its "
+                                                            "cursor or show colours (TERM is "
+                                                            "\"%s\")"),
+                                       term)
+                 : std::string(messages::translated(
+                       "the terminal cannot move its cursor or show colours (TERM is not set)"))),
+        traits);
     return 2;
   }
   terminal::PosixTerminal terminal(traits);

@@ -8,6 +8,7 @@
 #include "common/failure.h"
 #include "dialogue/endings.h"
 #include "files/private_directory.h"
+#include "messages/messages.h"
 #include "screen/keys.h"
 
 namespace tirmo::control {
@@ -25,18 +26,15 @@ constexpr std::string_view kExplanation[] = {
     "jatkaaksesi ja päästäksesi itse ohjelmaan.",
 };
 
-// The report names what failed and the system's error number, in the user's language.
-[[noreturn]] void failWhileRecovering(const std::string& what, int error) {
-  throw common::FatalFailure{"tirmo: " + what + " (virhe " + std::to_string(error) + ")"};
-}
-
-// Runs one file operation of the recovery; its failure ends the program with the report.
+// Runs one file operation of the recovery; its failure ends the program with a report in the
+// user's language that names the file (report's %s) and the system's error number (its %d).
 template <typename Operation>
-void orFailWhileRecovering(const std::string& what, Operation operation) {
+void orFailWhileRecovering(const char* report, const std::string& file, Operation operation) {
   try {
     operation();
   } catch (const std::system_error& error) {
-    failWhileRecovering(what, error.code().value());
+    throw common::FatalFailure{"tirmo: " +
+                               messages::formatted(report, file.c_str(), error.code().value())};
   }
 }
 
@@ -58,13 +56,14 @@ std::string explainAndAsk(Program& program) {
 void runBatchFile(Program& program, const std::string& field) {
   const std::string root = files::temporaryRoot();
   std::optional<files::PrivateDirectory> directory;
-  orFailWhileRecovering("komentotiedostolle ei voitu luoda hakemistoa " + root,
-                        [&] { directory.emplace(root); });
+  orFailWhileRecovering(
+      messages::translated("cannot make a directory for the batch file in %s (error %d)"), root,
+      [&] { directory.emplace(root); });
   const std::string batch = directory->path() + "/" + std::string(kBatchName);
-  orFailWhileRecovering("komentotiedostoa " + batch + " ei voitu kirjoittaa",
+  orFailWhileRecovering(messages::translated("cannot write the batch file %s (error %d)"), batch,
                         [&] { files::writeFile(batch, "@echo off\r\ncd\\" + field); });
   program.shell.runCommand(batch);
-  orFailWhileRecovering("komentotiedostoa " + batch + " ei voitu poistaa",
+  orFailWhileRecovering(messages::translated("cannot remove the batch file %s (error %d)"), batch,
                         [&] { files::removeFile(batch); });
 }
 
@@ -78,8 +77,10 @@ void recoverMissingFiles(Program& program) {
     const std::string field = explainAndAsk(program);
     runBatchFile(program, field);
   } catch (const common::RunTimeFailure& failure) {
-    throw common::FatalFailure{"tirmo: virhe " + std::to_string(static_cast<int>(failure.number)) +
-                               " tiedostojen etsinnän aikana"};
+    throw common::FatalFailure{
+        "tirmo: " +
+        messages::formatted(messages::translated("error %d while looking for the files"),
+                            static_cast<int>(failure.number))};
   }
 }
 

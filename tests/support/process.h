@@ -15,9 +15,9 @@ struct ProcessResult {
 
 enum class Errors { Apart, WithOutput };
 
-// The words that start the built program: in a cross build the emulator that runs it and its
-// options, then the program itself.
-std::vector<std::string> programCommand();
+// The words that start the built program, or another build of it: in a cross build the emulator
+// that runs it and its options, then the program itself.
+std::vector<std::string> programCommand(const std::string& program = TIRMO_BINARY);
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).
 ProcessResult runProcess(const std::vector<std::string>& arguments,

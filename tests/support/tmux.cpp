@@ -216,7 +216,7 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
   script
       << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && exec \"$@\"'"
       << " tirmo " << h;
-  for (const std::string& word : programCommand())
+  for (const std::string& word : programCommand(options.program))
     script << ' ' << shellQuote(word);
   script << " >&3 2>&4 3>&- 4>&- " << options.redirections << '\n'
          << "echo $? > " << h << "/status.new\n"

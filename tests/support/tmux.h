@@ -51,6 +51,7 @@ struct PaneScreen {
 
 struct PaneOptions {
   std::filesystem::path workingDirectory;  // the program starts here
+  std::string program = TIRMO_BINARY;      // the build of the program that runs
   int columns = display::kColumns;
   int rows = display::kRows;
   std::vector<std::string> environment;  // more NAME=value for the program, TERM too
