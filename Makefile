@@ -98,16 +98,16 @@ release-strict:
 	@$(call quietly,cmake --build $(STRICT) -j $(JOBS))
 	@cd $(STRICT) && ctest --output-on-failure -j $(JOBS)
 
-# The Debian package, in build/package.
+# The Debian packages as Debian builds them (dpkg-buildpackage, debian/), tests included unless
+# DEB_BUILD_OPTIONS says nocheck, left in build/package with the source package, the .buildinfo
+# and the .changes.
 package:
-	@scripts/install-deps package
-	@$(call quietly,scripts/configure-hardened $(PACKAGE) -DBUILD_TESTING=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr)
-	@$(call quietly,cmake --build $(PACKAGE) -j $(JOBS))
-	@$(call quietly,cd $(PACKAGE) && cpack -G DEB)
-	@ls $(PACKAGE)/*.deb
+	@scripts/install-deps package test
+	@$(call quietly,scripts/build-package $(PACKAGE))
+	@ls $(PACKAGE)/*.deb $(PACKAGE)/*.changes
 
-# The package's contents, the program installed from it, and lintian.
+# The packages' contents, the program and its manuals as installed from them, and lintian on the
+# .changes.
 check-package: package
 	@scripts/check-package $(PACKAGE)
 
