@@ -5,7 +5,6 @@
 // terminal.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -14,11 +13,12 @@
 #include "check/tariff_check.h"
 #include "common/failure.h"
 #include "control/cycle.h"
-#include "files/program_directory.h"
+#include "files/file_system.h"
 #include "messages/messages.h"
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
+#include "terminal/glyphs.h"
 #include "terminal/posix_terminal.h"
 #include "terminal/terminal_traits.h"
 
@@ -46,9 +46,7 @@ std::optional<int> answer(const tirmo::options::Command& command,
       return 0;
     case Action::Check: {
       // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      const std::optional<std::filesystem::path> file =
-          command.file ? std::optional<std::filesystem::path>(*command.file) : std::nullopt;
-      return tirmo::check::checkTariffFile(file, traits.utf8, std::cout, std::cerr);
+      return tirmo::check::checkTariffFile(command.file, traits.utf8, std::cout, std::cerr);
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);

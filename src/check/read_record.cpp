@@ -34,7 +34,7 @@ class StepRecorder final : public tariff::ReadObserver {
 
 }  // namespace
 
-ReadRecord readRecorded(const std::filesystem::path& path) {
+ReadRecord readRecorded(const std::string& path) {
   ReadRecord record;
   StepRecorder recorder(record.steps);
   std::optional<tariff::TariffFile> file1;

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +32,7 @@ struct ReadRecord {
 };
 
 // Reads the file at path as the program reads tirmo.cfg, keeping every step.
-ReadRecord readRecorded(const std::filesystem::path& path);
+ReadRecord readRecorded(const std::string& path);
 
 // The value stored from a number group's value line: a float with the digits that tell it apart,
 // ignoredValue as its integer.

@@ -1,39 +1,27 @@
 #include "check/tariff_check.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "check/file_survey.h"
 #include "check/findings.h"
 #include "check/read_record.h"
 #include "check/report_text.h"
+#include "files/file_system.h"
+#include "files/input_file.h"
 #include "tariff/tariff_reader.h"
 
 namespace tirmo::check {
 namespace {
 
-std::string fileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Why a file could not be opened, asked of the file system only once the open has failed, so
 // that nothing here waits on a pipe or a device either.
-std::string whyNotOpened(const std::filesystem::path& path, common::FailureNumber failure) {
+std::string whyNotOpened(const std::string& path, common::FailureNumber failure) {
   if (failure == common::FailureNumber::FileNotFound) return "no such file";
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (std::filesystem::is_directory(status)) return "a directory, not a tariff file";
-  if (!error && !std::filesystem::is_regular_file(status)) {
-    return "not a regular file (a device, a pipe or a socket)";
-  }
-  if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  const files::EntryKind kind = files::entryKind(path);
+  if (kind == files::EntryKind::Directory) return "a directory, not a tariff file";
+  if (kind == files::EntryKind::Other) return "not a regular file (a device, a pipe or a socket)";
+  if (const auto refusal = files::readRefusal(path)) return *refusal;
   return "cannot be opened for reading";
 }
 
@@ -91,9 +79,9 @@ void writeVerdict(const std::vector<Problem>& problems, bool fails, std::ostream
 
 }  // namespace
 
-int checkTariffFile(const std::optional<std::filesystem::path>& file, bool utf8, std::ostream& out,
+int checkTariffFile(const std::optional<std::string>& file, bool utf8, std::ostream& out,
                     std::ostream& err) {
-  std::filesystem::path path;
+  std::string path;
   try {
     path = file ? *file : tariff::findTariffFile();
   } catch (const common::RunTimeFailure&) {
@@ -103,12 +91,12 @@ int checkTariffFile(const std::optional<std::filesystem::path>& file, bool utf8,
   }
   const ReadRecord record = readRecorded(path);
   if (!record.opened) {
-    err << "tirmo: " << path.string() << ": " << whyNotOpened(path, *record.failure) << "\n";
+    err << "tirmo: " << path << ": " << whyNotOpened(path, *record.failure) << "\n";
     return 1;
   }
-  const FileSurvey survey(fileBytes(path));
-  const auto problems = findProblems(record, survey, {utf8, path.string()});
-  out << "Tariff file " << path.string() << "\n\n";
+  const FileSurvey survey(files::readWholeFile(path).value_or(""));
+  const auto problems = findProblems(record, survey, {utf8, path});
+  out << "Tariff file " << path << "\n\n";
   writeFields(record, survey, utf8, out);
   writeProblems(problems, out);
   writeVerdict(problems, record.failure.has_value(), out);

@@ -3,9 +3,9 @@
 // with its line and the value stored, and every problem found with its line and a hint.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace tirmo::check {
 
@@ -15,7 +15,7 @@ namespace tirmo::check {
 // pipe, unreadable) gets one line on err instead, and is never waited on.
 // Returns the exit status: 0 when tirmo reads the file without failure, whatever it warns of;
 // 1 when reading it fails, so that tirmo would show its screen that asks for the directory.
-int checkTariffFile(const std::optional<std::filesystem::path>& file, bool utf8, std::ostream& out,
+int checkTariffFile(const std::optional<std::string>& file, bool utf8, std::ostream& out,
                     std::ostream& err);
 
 }  // namespace tirmo::check

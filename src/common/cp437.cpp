@@ -99,41 +99,49 @@ std::string toUtf8FileName(std::string_view bytes) {
   return out;
 }
 
+// The well-formed sequences by their lead byte: the range the second byte must lie in narrows
+// after E0, ED, F0 and F4, which is what keeps out the overlong forms, the surrogates and the
+// values past U+10FFFF.
+Utf8Unit readUtf8(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (lead < 0x80) return {1, true, false, lead};
+  std::size_t length = 0;
+  char32_t value = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {1, false, false, 0};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == text.size()) return {i, false, true, 0};
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if (next < low || next > high) return {i, false, false, 0};
+    value = (value << 6) | (next & 0x3Fu);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {length, true, false, value};
+}
+
 std::size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
   if (text.empty()) return 0;
-  auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length;
-  char32_t value;
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (next & 0x3F);
-  }
-  // Bytes from outside (a file, a name) may hold forms no encoder writes: a character in more
-  // bytes than it needs would compare equal to its short form, and a surrogate or a value past
-  // U+10FFFF is no character at all. None of them is taken as one.
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kLeast[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-    return 0;
-  }
-  codePoint = value;
-  return length;
+  const Utf8Unit unit = readUtf8(text);
+  if (!unit.valid) return 0;
+  codePoint = unit.codePoint;
+  return unit.length;
 }
 
 std::string fromUtf8(std::string_view utf8) {

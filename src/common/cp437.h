@@ -30,6 +30,20 @@ std::string toUtf8FileName(std::string_view bytes);
 // program's own texts, kept readable in the source, become the bytes it works with.
 std::string fromUtf8(std::string_view utf8);
 
+// One UTF-8 character at the start of a text that is not empty, checked strictly: no overlong
+// forms, surrogates or values above U+10FFFF, since bytes from outside (a file, a name, a
+// terminal) may hold forms no encoder writes, and a long form would compare equal to its short one.
+struct Utf8Unit {
+  // The character's bytes; for a broken one its longest valid beginning, or the single stray byte:
+  // the unit the Unicode standard recommends one replacement character for.
+  std::size_t length = 0;
+  bool valid = false;
+  // Broken only because the text ends inside a valid beginning: more bytes may complete it.
+  bool cutShort = false;
+  char32_t codePoint = 0;  // when valid
+};
+Utf8Unit readUtf8(std::string_view text);
+
 // Decodes one UTF-8 character at the start of text; returns how many bytes it took (0 when the
 // bytes are not a complete, valid UTF-8 sequence) and stores the code point.
 std::size_t decodeUtf8(std::string_view text, char32_t& codePoint);

@@ -1,6 +1,7 @@
 // Every operation first forms its exact result, or enough of it to round correctly, as a wide
-// integer times a power of two, and then rounds once; the one rounding step, roundTo, serves the
-// extended results, the float stores and the integer conversions alike.
+// integer times a power of two, and then rounds once; the one rounding step, roundTo (in the
+// header, so that constant expressions can round too), serves the extended results, the float
+// stores, the integer conversions and the tariff reader's powers of ten alike.
 #include "common/extended.h"
 
 #include <algorithm>
@@ -12,23 +13,12 @@
 namespace tirmo::common {
 namespace {
 
-constexpr int kSignificandBits = 64;
-// The exponent of the significand's lowest bit is the biased exponent less this, and no lower
-// than 2^-16445, the smallest subnormal, which the smallest normals share.
-constexpr int kExponentOffset = 16383 + 63;
-constexpr int kLowestExponent = 1 - kExponentOffset;
-constexpr int kHighestBiasedExponent = 32766;  // 32767 is the infinities'
-
 // A 32-bit float: 24 significant bits, the lowest at 2^-149 or above; the exponent field is the
 // lowest bit's exponent plus 150, and 255 is the infinities'.
 constexpr int kFloatBits = 24;
 constexpr int kFloatLowestExponent = -149;
 constexpr int kFloatExponentOffset = 150;
 constexpr int kFloatInfiniteField = 255;
-
-// No exponent of a finite value is this far from 0, so clamping a scale here changes no result
-// and keeps the exponent arithmetic within an int.
-constexpr int kScaleLimit = 1 << 20;
 
 [[noreturn]] void overflow() {
   fail(FailureNumber::Overflow);
@@ -38,45 +28,6 @@ constexpr int kScaleLimit = 1 << 20;
 
 Extended::Exact Extended::exact() const {
   return {negative_, std::max<int>(biasedExponent_, 1) - kExponentOffset, {0, significand_}, false};
-}
-
-// Round to nearest, ties to even: the bits below the kept ones decide, the highest of them
-// (half) together with whether any other is set (aboveHalf). At most `bits` are kept, fewer when
-// the lowest would fall below 2^lowestExponent (the subnormals, and the units of an integer). A
-// carry out of the top, as ...111 rounds up, gives the next power of two one place higher.
-// beyond may only be set when magnitude holds more bits than are kept, so that it lies below
-// the rounding position; every operation makes sure of that.
-Extended::Rounded Extended::roundTo(const Exact& exact, int bits, int lowestExponent) {
-  const WideInteger& magnitude = exact.magnitude;
-  const int dropped = std::max(magnitude.bitWidth() - bits, lowestExponent - exact.exponent);
-  if (dropped <= 0) return {(magnitude << -dropped).low, exact.exponent + dropped};
-  WideInteger kept = magnitude >> dropped;
-  int exponent = exact.exponent + dropped;
-  const bool half = magnitude.bit(dropped - 1);
-  const bool aboveHalf = exact.beyond || magnitude.anyBitBelow(dropped - 1);
-  if (half && (aboveHalf || kept.bit(0))) {
-    kept = kept + WideInteger{0, 1};
-    if (kept.bitWidth() > bits) {
-      kept = kept >> 1;
-      ++exponent;
-    }
-  }
-  return {kept.low, exponent};
-}
-
-Extended Extended::rounded(const Exact& exact) {
-  const auto [significand, exponent] = roundTo(exact, kSignificandBits, kLowestExponent);
-  Extended result;
-  result.negative_ = exact.negative;
-  result.significand_ = significand;
-  // With its top bit set the value is normal; otherwise it is 0 or a subnormal, whose lowest bit
-  // roundTo has left at 2^-16445, and the exponent field stays 0.
-  if (significand >> 63 != 0) {
-    const int biased = exponent + kExponentOffset;
-    if (biased > kHighestBiasedExponent) overflow();
-    result.biasedExponent_ = static_cast<std::uint16_t>(biased);
-  }
-  return result;
 }
 
 Extended Extended::fromInteger(bool negative, std::uint64_t magnitude) {
@@ -172,12 +123,6 @@ Extended operator/(Extended a, Extended b) {
       {negative, x.exponent - y.exponent - (kQuotientBits - 1), quotient, !remainder.isZero()});
 }
 
-Extended scaledByPowerOfTwo(Extended value, int power) {
-  Extended::Exact scaled = value.exact();
-  scaled.exponent += std::clamp(power, -kScaleLimit, kScaleLimit);
-  return Extended::rounded(scaled);
-}
-
 float storeFloat(Extended value) {
   const auto [significand, exponent] =
       Extended::roundTo(value.exact(), kFloatBits, kFloatLowestExponent);
@@ -197,7 +142,8 @@ float storeFloat(Extended value) {
 // An integer keeps its units bit as the lowest: a value of 2^64 or more keeps a higher one and so
 // lies outside every range asked for.
 std::int64_t roundToIntegerIn(Extended value, std::int64_t low, std::int64_t high) {
-  const auto [magnitude, exponent] = Extended::roundTo(value.exact(), kSignificandBits, 0);
+  const auto [magnitude, exponent] =
+      Extended::roundTo(value.exact(), Extended::kSignificandBits, 0);
   const std::uint64_t limit =
       value.negative() ? 0 - static_cast<std::uint64_t>(low) : static_cast<std::uint64_t>(high);
   if (exponent > 0 || magnitude > limit) overflow();

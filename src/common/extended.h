@@ -5,11 +5,13 @@
 // them. Stores into narrower fields round once and test the range first.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
+#include "common/failure.h"
 #include "common/wide_integer.h"
 
 namespace tirmo::common {
@@ -44,9 +46,6 @@ class Extended {
   friend Extended operator*(Extended a, Extended b);
   friend Extended operator/(Extended a, Extended b);
 
-  // value × 2^power, rounded once: exact unless the result falls below the normal range.
-  friend Extended scaledByPowerOfTwo(Extended value, int power);
-
   friend float storeFloat(Extended value);
   friend std::int64_t roundToIntegerIn(Extended value, std::int64_t low, std::int64_t high);
 
@@ -60,8 +59,24 @@ class Extended {
   // exponent field of 32767 (infinity or not a number) fails with Overflow.
   static Extended fromFields(bool negative, std::uint16_t biasedExponent,
                              std::uint64_t significand);
+  // The nearest value, ties to even, of ±(magnitude + fraction) × 2^exponent: the fraction of
+  // magnitude's lowest unit is 0, or, when beyond is set, strictly between 0 and 1, which only a
+  // magnitude wider than the 64-bit significand may have. For exact results worked out elsewhere,
+  // in constant expressions too (the reader's powers of ten are a table the compiler builds);
+  // beyond the largest finite value, Overflow.
+  static constexpr Extended nearest(bool negative, WideInteger magnitude, int exponent,
+                                    bool beyond) {
+    return rounded({negative, exponent, magnitude, beyond});
+  }
 
  private:
+  static constexpr int kSignificandBits = 64;
+  // The exponent of the significand's lowest bit is the biased exponent less this, and no lower
+  // than 2^-16445, the smallest subnormal, which the smallest normals share.
+  static constexpr int kExponentOffset = 16383 + 63;
+  static constexpr int kLowestExponent = 1 - kExponentOffset;
+  static constexpr int kHighestBiasedExponent = 32766;  // 32767 is the infinities'
+
   // An exact value ±(magnitude + fraction) × 2^exponent, fraction 0, or strictly between 0 and 1
   // when beyond is set: what an operation gives before its one rounding.
   struct Exact {
@@ -77,8 +92,8 @@ class Extended {
   };
 
   Exact exact() const;
-  static Rounded roundTo(const Exact& exact, int bits, int lowestExponent);
-  static Extended rounded(const Exact& exact);
+  static constexpr Rounded roundTo(const Exact& exact, int bits, int lowestExponent);
+  static constexpr Extended rounded(const Exact& exact);
   static Extended fromInteger(bool negative, std::uint64_t magnitude);
   static Extended sum(Extended a, Extended b, bool subtract);
 
@@ -86,6 +101,45 @@ class Extended {
   std::uint16_t biasedExponent_ = 0;
   std::uint64_t significand_ = 0;
 };
+
+// Round to nearest, ties to even: the bits below the kept ones decide, the highest of them
+// (half) together with whether any other is set (aboveHalf). At most `bits` are kept, fewer when
+// the lowest would fall below 2^lowestExponent (the subnormals, and the units of an integer). A
+// carry out of the top, as ...111 rounds up, gives the next power of two one place higher.
+// beyond may only be set when magnitude holds more bits than are kept, so that it lies below
+// the rounding position; every operation makes sure of that.
+constexpr Extended::Rounded Extended::roundTo(const Exact& exact, int bits, int lowestExponent) {
+  const WideInteger& magnitude = exact.magnitude;
+  const int dropped = std::max(magnitude.bitWidth() - bits, lowestExponent - exact.exponent);
+  if (dropped <= 0) return {(magnitude << -dropped).low, exact.exponent + dropped};
+  WideInteger kept = magnitude >> dropped;
+  int exponent = exact.exponent + dropped;
+  const bool half = magnitude.bit(dropped - 1);
+  const bool aboveHalf = exact.beyond || magnitude.anyBitBelow(dropped - 1);
+  if (half && (aboveHalf || kept.bit(0))) {
+    kept = kept + WideInteger{0, 1};
+    if (kept.bitWidth() > bits) {
+      kept = kept >> 1;
+      ++exponent;
+    }
+  }
+  return {kept.low, exponent};
+}
+
+constexpr Extended Extended::rounded(const Exact& exact) {
+  const auto [significand, exponent] = roundTo(exact, kSignificandBits, kLowestExponent);
+  Extended result;
+  result.negative_ = exact.negative;
+  result.significand_ = significand;
+  // With its top bit set the value is normal; otherwise it is 0 or a subnormal, whose lowest bit
+  // roundTo has left at 2^-16445, and the exponent field stays 0.
+  if (significand >> 63 != 0) {
+    const int biased = exponent + kExponentOffset;
+    if (biased > kHighestBiasedExponent) fail(FailureNumber::Overflow);
+    result.biasedExponent_ = static_cast<std::uint16_t>(biased);
+  }
+  return result;
+}
 
 // The nearest 32-bit float, ties to even; a value whose rounding would not fit is an overflow
 // (failure Overflow), a value too small for a normal float becomes a subnormal or 0.

@@ -15,37 +15,37 @@ struct WideInteger {
   std::uint64_t low = 0;
 
   // high is compared first, so the order is that of the numbers.
-  friend auto operator<=>(const WideInteger&, const WideInteger&) = default;
+  friend constexpr auto operator<=>(const WideInteger&, const WideInteger&) = default;
 
-  friend WideInteger operator+(WideInteger a, WideInteger b) {
+  friend constexpr WideInteger operator+(WideInteger a, WideInteger b) {
     const std::uint64_t lowSum = a.low + b.low;
     return {a.high + b.high + (lowSum < a.low ? 1U : 0U), lowSum};
   }
-  friend WideInteger operator-(WideInteger a, WideInteger b) {
+  friend constexpr WideInteger operator-(WideInteger a, WideInteger b) {
     return {a.high - b.high - (a.low < b.low ? 1U : 0U), a.low - b.low};
   }
   // Shifts of 128 places or more leave 0.
-  friend WideInteger operator<<(WideInteger a, int places) {
+  friend constexpr WideInteger operator<<(WideInteger a, int places) {
     if (places >= 128) return {};
     if (places >= 64) return {a.low << (places - 64), 0};
     if (places == 0) return a;
     return {a.high << places | a.low >> (64 - places), a.low << places};
   }
-  friend WideInteger operator>>(WideInteger a, int places) {
+  friend constexpr WideInteger operator>>(WideInteger a, int places) {
     if (places >= 128) return {};
     if (places >= 64) return {0, a.high >> (places - 64)};
     if (places == 0) return a;
     return {a.high >> places, a.low >> places | a.high << (64 - places)};
   }
 
-  bool isZero() const { return high == 0 && low == 0; }
-  int bitWidth() const {
+  constexpr bool isZero() const { return high == 0 && low == 0; }
+  constexpr int bitWidth() const {
     return high != 0 ? 64 + static_cast<int>(std::bit_width(high))
                      : static_cast<int>(std::bit_width(low));
   }
-  bool bit(int index) const { return index < 128 && ((*this >> index).low & 1U) != 0; }
+  constexpr bool bit(int index) const { return index < 128 && ((*this >> index).low & 1U) != 0; }
   // Whether any of the bits below index is set.
-  bool anyBitBelow(int index) const {
+  constexpr bool anyBitBelow(int index) const {
     if (index <= 0) return false;
     if (index >= 128) return !isZero();
     return !(*this << (128 - index)).isZero();

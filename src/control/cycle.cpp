@@ -51,8 +51,7 @@ void runStages(Program& program) {
         charge::computeLongDistanceCharge(values.tariffs, values.entry, values.entry.band);
     screen::paintLongDistanceResultBox(console);
     charge::splitCharge(values.charge);
-    values.amountColumn =
-        dialogue::showLongDistanceResult(console, shell, values.entry.callCount, values.charge);
+    dialogue::showLongDistanceResult(console, shell, values.entry.callCount, values.charge);
   }
 }
 

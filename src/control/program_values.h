@@ -14,7 +14,6 @@ struct ProgramValues {
   charge::CallEntry entry;          // callCount and duration reset to 0 by every cycle
   charge::ChargeResult charge;      // reset to 0 by every cycle
   std::int16_t durationColumn = 0;  // 29 or 42, set by the duration box
-  std::int16_t amountColumn = 0;    // 50, 49 or 48, set by the long-distance result
 };
 
 }  // namespace tirmo::control

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "common/cp437.h"
 #include "common/failure.h"
@@ -27,14 +26,14 @@ constexpr std::string_view kExplanation[] = {
 };
 
 // Runs one file operation of the recovery; its failure ends the program with a report in the
-// user's language that names the file (report's %s) and the system's error number (its %d).
+// user's language that names the file (report's %s) and the failure's number (its %d).
 template <typename Operation>
 void orFailWhileRecovering(const char* report, const std::string& file, Operation operation) {
   try {
     operation();
-  } catch (const std::system_error& error) {
-    throw common::FatalFailure{"tirmo: " +
-                               messages::formatted(report, file.c_str(), error.code().value())};
+  } catch (const common::RunTimeFailure& failure) {
+    throw common::FatalFailure{
+        "tirmo: " + messages::formatted(report, file.c_str(), static_cast<int>(failure.number))};
   }
 }
 

@@ -59,18 +59,16 @@ void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& sh
   waitForNextCycle(console, shell);
 }
 
-std::int16_t showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
-                                    std::int32_t callCount, const charge::ChargeResult& charge) {
-  const std::int16_t amountColumn = amountColumnFor(charge.marks);
+void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                            std::int32_t callCount, const charge::ChargeResult& charge) {
   console.setColour(15);
   console.locate(17, callCount == 1 ? 48 : 47);
   console.printText(headingWord(kLongDistanceHeadings, callCount));
   console.printText(" hinnaksi tuli");
   console.newLine();
-  console.locate(18, amountColumn);
+  console.locate(18, amountColumnFor(charge.marks));
   printAmount(console, charge);
   waitForNextCycle(console, shell);
-  return amountColumn;
 }
 
 void waitForNextCycle(screen::TextConsole& console, shell::CommandInterpreter& shell) {

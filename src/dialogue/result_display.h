@@ -11,13 +11,12 @@
 namespace tirmo::dialogue {
 
 // Both write the result from callCount, marks and pennies and then wait as waitForNextCycle does;
-// they return only when a new cycle is to begin.
+// they return only when a new cycle is to begin. The long-distance amount line moves left for
+// every further digit of marks.
 void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
                      std::int32_t callCount, const charge::ChargeResult& charge);
-// Returns the amountColumn it wrote at, which moves the amount line left for every further digit
-// of marks.
-std::int16_t showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
-                                    std::int32_t callCount, const charge::ChargeResult& charge);
+void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
+                            std::int32_t callCount, const charge::ChargeResult& charge);
 
 // Returns on Enter, for the next cycle; Esc runs "mode 80" and ends the program. Every other key
 // leaves the result as it is.

@@ -1,9 +1,9 @@
 #include "files/dos_names.h"
 
 #include <string>
-#include <system_error>
 
 #include "common/cp437.h"
+#include "files/file_system.h"
 
 namespace tirmo::files {
 namespace {
@@ -36,38 +36,37 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.empty() && b.empty();
 }
 
-std::optional<std::filesystem::path> findEntry(const std::filesystem::path& directory,
-                                               std::string_view name) {
-  std::error_code error;
-  const auto exact = directory / std::string(name);
-  if (std::filesystem::symlink_status(exact, error).type() !=
-          std::filesystem::file_type::not_found &&
-      !error) {
-    return exact;
-  }
+std::optional<std::string> findEntry(const std::string& directory, std::string_view name) {
+  if (entryExists(joinPath(directory, name))) return std::string(name);
   std::optional<std::string> best;
-  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-       it.increment(error)) {
-    std::string candidate = it->path().filename().string();
-    if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  for (std::string& candidate : entryNames(directory)) {
+    if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best)) {
+      best = std::move(candidate);
+    }
   }
-  if (!best) return std::nullopt;
-  return directory / *best;
+  return best;
 }
 
-std::optional<std::filesystem::path> resolvePath(const std::filesystem::path& path) {
-  std::filesystem::path resolved =
-      path.is_absolute() ? path.root_path() : std::filesystem::path(".");
-  for (const auto& component : path.relative_path()) {
-    const std::string name = component.string();
+std::string joinPath(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path.append(name);
+}
+
+std::optional<std::string> resolvePath(const std::string& path) {
+  std::string resolved = path.starts_with('/') ? "/" : ".";
+  for (std::string_view rest = path; !rest.empty();) {
+    const std::size_t end = std::min(rest.find('/'), rest.size());
+    const std::string_view name = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
     if (name.empty() || name == ".") continue;
     if (name == "..") {
-      resolved /= "..";
+      resolved = joinPath(resolved, name);
       continue;
     }
-    auto entry = findEntry(resolved, name);
+    const auto entry = findEntry(resolved, name);
     if (!entry) return std::nullopt;
-    resolved = *entry;
+    resolved = joinPath(resolved, *entry);
   }
   return resolved;
 }

@@ -1,6 +1,7 @@
 // Files that no other user may plant or swap: a directory of the program's own, made with
 // owner-only access and removed with everything in it, and a write that never follows a link.
-// Each operation that fails throws std::system_error with the system's error number.
+// An operation that cannot be done fails with FileNotFound when a directory on the way is missing,
+// DeviceError for an error of the medium, and PathAccess for any other reason.
 #pragma once
 
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace tirmo::files {
 
-// Where private directories are made: $TMPDIR when it names a plain absolute path, else /tmp.
-// A file made there may be named on a command line, so the path holds no blank.
+// Where private directories are made: the directory the environment names for temporary files
+// ($TMPDIR on POSIX) when it is a plain absolute path, else the system's own (/tmp). A file made
+// there may be named on a command line, so the path holds no blank.
 std::string temporaryRoot();
 
 class PrivateDirectory {

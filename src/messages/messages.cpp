@@ -8,11 +8,11 @@
 
 namespace tirmo::messages {
 
-void useUserLanguage(const std::optional<std::filesystem::path>& programDirectory) {
+void useUserLanguage(const std::optional<std::string>& programDirectory) {
   std::setlocale(LC_MESSAGES, "");
-  const std::filesystem::path catalogues =
-      programDirectory ? (*programDirectory / TIRMO_CATALOGUES_FROM_PROGRAM).lexically_normal()
-                       : std::filesystem::path(TIRMO_CATALOGUES);
+  const std::string catalogues = programDirectory
+                                     ? *programDirectory + "/" TIRMO_CATALOGUES_FROM_PROGRAM
+                                     : std::string(TIRMO_CATALOGUES);
   ::bindtextdomain(TIRMO_DOMAIN, catalogues.c_str());
   ::bind_textdomain_codeset(TIRMO_DOMAIN, "UTF-8");
 }

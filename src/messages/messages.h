@@ -5,7 +5,6 @@
 // is none for the language, or no language is chosen, the English text is the message.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -18,7 +17,7 @@ namespace tirmo::messages {
 // are installed when that is not known. The texts come in UTF-8 whatever the locale's character
 // set, as every other text of the program does; the terminal's edge turns them into what the locale
 // can show.
-void useUserLanguage(const std::optional<std::filesystem::path>& programDirectory);
+void useUserLanguage(const std::optional<std::string>& programDirectory);
 
 // The message in the chosen language; the English text itself where there is no translation.
 // Marks its argument for the catalogue (xgettext --keyword=translated).

@@ -34,17 +34,24 @@ Command misuse(const char* format, std::string_view argument) {
   return misuse(formatted(format, std::string(argument).c_str()));
 }
 
-// The option that name is the whole or the start of; none when it fits no option or more than one.
-const LongOption* findLongOption(std::string_view name) {
-  const LongOption* found = nullptr;
-  for (const LongOption& option : kLongOptions) {
-    if (option.name == name) return &option;
-    if (!name.empty() && option.name.starts_with(name)) {
-      if (found != nullptr) return nullptr;
-      found = &option;
+// No two options begin with the same letter, so that a start of a name fits one option at most.
+constexpr bool firstLettersDiffer() {
+  for (std::size_t i = 0; i < kLongOptions.size(); ++i) {
+    for (std::size_t j = i + 1; j < kLongOptions.size(); ++j) {
+      if (kLongOptions[i].name.front() == kLongOptions[j].name.front()) return false;
     }
   }
-  return found;
+  return true;
+}
+static_assert(firstLettersDiffer(), "an abbreviation could fit two options");
+
+// The option that name is the whole or the start of; none when it fits no option.
+const LongOption* findLongOption(std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (const LongOption& option : kLongOptions) {
+    if (option.name.starts_with(name)) return &option;
+  }
+  return nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/cp437.h"
@@ -49,56 +50,35 @@ const std::vector<Piece> kInnerArea = {
     {5, 3, 15, times(76, " "), 22},
 };
 
-const std::vector<Piece> kCountBox = {
-    {5, 4, 9, "┌" + times(25, "─") + "  ┌" + times(7, "─")},
-    {6, 4, 9, "│" + times(27, " ") + "│"},
-    {7, 4, 9, "└" + times(27, " ") + "└"},
-    {5, 30, 0, "┐"},
-    {5, 40, 0, "┐"},
-    {6, 30, 0, "│"},
-    {6, 40, 0, "│"},
-    {7, 33, 0, times(7, "─") + "┘"},
-    {7, 5, 0, times(25, "─") + "┘"},
-    {6, 6, 15, "Montako puhelua soitit?"},
-};
+// A question box with its answer box beside it, as the count, call-type and duration boxes are:
+// both raised, the question's box questionWidth columns wide inside from column 5, two blank
+// columns, then the answer's box answerWidth wide. The light edges come first, so that the shadow
+// corners overwrite them where the two meet; the question's label, if any, is white.
+std::vector<Piece> questionBoxes(int row, int questionWidth, int answerWidth,
+                                 std::string label = {}) {
+  const int questionRight = 5 + questionWidth;  // the question box's shadow edge
+  const int answerLeft = questionRight + 2;     // the answer box's light edge
+  const int answerRight = answerLeft + answerWidth + 1;
+  std::vector<Piece> pieces = {
+      {row, 4, 9, "┌" + times(questionWidth, "─") + "  ┌" + times(answerWidth, "─")},
+      {row + 1, 4, 9, "│" + times(questionWidth + 2, " ") + "│"},
+      {row + 2, 4, 9, "└" + times(questionWidth + 2, " ") + "└"},
+      {row, questionRight, 0, "┐"},
+      {row, answerRight, 0, "┐"},
+      {row + 1, questionRight, 0, "│"},
+      {row + 1, answerRight, 0, "│"},
+      {row + 2, 5, 0, times(questionWidth, "─") + "┘"},
+      {row + 2, answerLeft + 1, 0, times(answerWidth, "─") + "┘"},
+  };
+  if (!label.empty()) pieces.push_back({row + 1, 6, 15, std::move(label)});
+  return pieces;
+}
 
-const std::vector<Piece> kCallTypeBox = {
-    {8, 4, 9, "┌" + times(34, "─") + "  ┌" + times(17, "─")},
-    {9, 4, 9, "│" + times(36, " ") + "│"},
-    {10, 4, 9, "└" + times(36, " ") + "└"},
-    {8, 39, 0, "┐"},
-    {8, 59, 0, "┐"},
-    {9, 39, 0, "│"},
-    {9, 59, 0, "│"},
-    {10, 5, 0, times(34, "─") + "┘"},
-    {10, 42, 0, times(17, "─") + "┘"},
-};
-
-const std::vector<Piece> kNarrowDurationBox = {
-    {11, 4, 9, "┌" + times(21, "─") + "  ┌" + times(7, "─")},
-    {12, 4, 9, "│" + times(23, " ") + "│"},
-    {13, 4, 9, "└" + times(23, " ") + "└"},
-    {11, 26, 0, "┐"},
-    {11, 36, 0, "┐"},
-    {12, 26, 0, "│"},
-    {12, 36, 0, "│"},
-    {13, 5, 0, times(21, "─") + "┘"},
-    {13, 29, 0, times(7, "─") + "┘"},
-    {12, 6, 15, "Kauan puhelu kesti?"},
-};
-
-const std::vector<Piece> kWideDurationBox = {
-    {11, 4, 9, "┌" + times(34, "─") + "  ┌" + times(7, "─")},
-    {12, 4, 9, "│" + times(36, " ") + "│"},
-    {13, 4, 9, "└" + times(36, " ") + "└"},
-    {11, 39, 0, "┐"},
-    {11, 49, 0, "┐"},
-    {12, 39, 0, "│"},
-    {12, 49, 0, "│"},
-    {13, 5, 0, times(34, "─") + "┘"},
-    {13, 42, 0, times(7, "─") + "┘"},
-    {12, 6, 15, "Kauan puhelut yhteensä kestivät?"},
-};
+const std::vector<Piece> kCountBox = questionBoxes(5, 25, 7, "Montako puhelua soitit?");
+const std::vector<Piece> kCallTypeBox = questionBoxes(8, 34, 17);
+const std::vector<Piece> kNarrowDurationBox = questionBoxes(11, 21, 7, "Kauan puhelu kesti?");
+const std::vector<Piece> kWideDurationBox =
+    questionBoxes(11, 34, 7, "Kauan puhelut yhteensä kestivät?");
 
 const std::vector<Piece> kLocalResultBox = {
     {14, 4, 9, "┌" + times(54, "─")},

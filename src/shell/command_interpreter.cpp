@@ -1,17 +1,13 @@
 #include "shell/command_interpreter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "common/cp437.h"
 #include "files/dos_names.h"
+#include "files/file_system.h"
+#include "files/input_file.h"
 
 namespace tirmo::shell {
 namespace {
@@ -68,8 +64,7 @@ void changeDirectory(std::string_view path) {
     if (c == '\\') c = '/';
   }
   // A directory that cannot be entered leaves the current one current, and nothing is reported.
-  std::error_code ignored;
-  if (auto target = files::resolvePath(*name)) std::filesystem::current_path(*target, ignored);
+  if (const auto target = files::resolvePath(*name)) files::changeDirectory(*target);
 }
 
 // A name of an entry in the current directory and of nothing else: no separator of either kind
@@ -122,33 +117,28 @@ void CommandInterpreter::rename(std::string_view arguments) {
   std::string to = *typedTo;
   const auto source = files::findEntry(".", *from);
   if (!source) return;
-  const auto directory = std::filesystem::current_path();
-  if (lastRenamed_ && directory / source->filename() == lastRenamed_->to &&
-      files::sameNameIgnoringCase(to, lastRenamed_->from.filename().string())) {
-    to = lastRenamed_->from.filename().string();
+  const std::string directory = files::currentDirectory();
+  const std::string sourcePath = files::joinPath(directory, *source);
+  if (lastRenamed_ && sourcePath == lastRenamed_->to &&
+      files::sameNameIgnoringCase(to, lastRenamed_->fromName)) {
+    to = lastRenamed_->fromName;
   }
-  const bool renamed =
-      ::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ||
-      // File systems without an atomic no-replace rename: link fails when the target exists.
-      (errno == EINVAL && ::link(source->c_str(), to.c_str()) == 0 &&
-       ::unlink(source->c_str()) == 0);
-  if (renamed) lastRenamed_ = Renamed{directory / source->filename(), directory / to};
+  if (files::renameWithoutReplacing(*source, to)) {
+    lastRenamed_ = Renamed{*source, files::joinPath(directory, to)};
+  }
 }
 
 void CommandInterpreter::runBatchFile(std::string_view name) {
   const std::optional<std::string> path = fileName(name);
   if (!path) return;
-  const auto found = path->find('/') == std::string::npos
-                         ? files::findEntry(".", *path)
-                         : std::optional<std::filesystem::path>(*path);
-  std::error_code error;
-  if (!found || !std::filesystem::is_regular_file(*found, error)) return;
-  std::ifstream file(*found, std::ios::binary);
-  const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto found = path->find('/') == std::string::npos ? files::findEntry(".", *path) : path;
+  if (!found) return;
+  const std::optional<std::string> content = files::readWholeFile(*found);
+  if (!content) return;
   // Lines end with CR LF, as every file the program writes. A lone LF or CR is part of its line:
   // the typed path of the directory question may hold a line feed (Ctrl+J), and it must stay part
   // of the path rather than start a second command.
-  std::string_view rest = content;
+  std::string_view rest = *content;
   while (!rest.empty()) {
     const auto end = std::min(rest.find("\r\n"), rest.size());
     runLine(rest.substr(0, end), true);

@@ -4,8 +4,8 @@
 // directory. No line ever reaches a system shell and no file is ever executed.
 #pragma once
 
-#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "display/terminal.h"
@@ -18,8 +18,10 @@ class CommandInterpreter {
   virtual ~CommandInterpreter() = default;
 
   // Runs one command line (code page 437) as if typed at the prompt, and returns when it is done.
-  // Nothing is reported back: a command that cannot do its work changes nothing. Virtual so that
-  // a test can see the command lines and the files they name as they are run.
+  // Nothing is reported back: a command that cannot do its work changes nothing. A rename fails
+  // with PathAccess, before it renames anything, when the system cannot tell the current directory
+  // it is remembered by. Virtual so that a test can see the command lines and the files they name
+  // as they are run.
   virtual void runCommand(std::string_view commandLine);
 
  private:
@@ -27,15 +29,15 @@ class CommandInterpreter {
   void runBatchFile(std::string_view name);
   void rename(std::string_view arguments);
 
-  // The file last renamed, by its full name before and after: renaming it back to its old name in
-  // any letter case gives it that name exactly. The old file system kept one spelling per name, so
-  // the font loader's "ren a.com font.dat" must leave FONT.DAT as it was, not make a font.dat.
-  // Once the file is called a.com, nothing in the directory tells whether it was FONT.DAT,
-  // font.dat or Font.Dat: a new name is taken as typed, and the four letters of a.com could not
-  // carry the case of seven anyway. So the interpreter keeps the old spelling itself.
+  // The file last renamed, by its name before and its full name after: renaming it back to its old
+  // name in any letter case gives it that name exactly. The old file system kept one spelling per
+  // name, so the font loader's "ren a.com font.dat" must leave FONT.DAT as it was, not make a
+  // font.dat. Once the file is called a.com, nothing in the directory tells whether it was
+  // FONT.DAT, font.dat or Font.Dat: a new name is taken as typed, and the four letters of a.com
+  // could not carry the case of seven anyway. So the interpreter keeps the old spelling itself.
   struct Renamed {
-    std::filesystem::path from;
-    std::filesystem::path to;
+    std::string fromName;
+    std::string to;
   };
   std::optional<Renamed> lastRenamed_;
 

@@ -172,33 +172,17 @@ constexpr bool anyBitBelow(const Limbs& limbs, std::size_t index) {
   return index % 32 != 0 && (limbs[index / 32] & ((std::uint32_t{1} << (index % 32)) - 1)) != 0;
 }
 
-// A positive normal extended value as its fields: significand × 2^(biasedExponent − 16446).
-struct Fields {
-  std::uint16_t biasedExponent;
-  std::uint64_t significand;  // the integer bit set
-};
-constexpr int kFieldsExponentOffset = 16446;
-
-// The nearest extended value, ties to even, of a big integer scaled by 2^scale, scale ≥ 0.
-constexpr Fields roundToExtended(const Limbs& limbs, int scale) {
+// The nearest extended value of a big integer scaled by 2^scale: its top 128 bits, with whether
+// any bit below them is set, round as the whole would, since they hold more bits than are kept.
+constexpr common::Extended nearestExtended(const Limbs& limbs, int scale) {
   std::size_t top = limbs.size() - 1;
   while (top > 0 && limbs[top] == 0)
     --top;
   const std::size_t length = top * 32 + static_cast<std::size_t>(std::bit_width(limbs[top]));
-  const std::size_t dropped = length > 64 ? length - 64 : 0;
-  std::uint64_t significand = bitsFrom(limbs, dropped);
-  int exponent = static_cast<int>(dropped) + scale;
-  if (dropped > 0 && (bitsFrom(limbs, dropped - 1) & 1U) != 0) {
-    if (anyBitBelow(limbs, dropped - 1) || (significand & 1U) != 0) {
-      if (++significand == 0) {
-        significand = std::uint64_t{1} << 63;
-        ++exponent;
-      }
-    }
-  }
-  const int shift = std::countl_zero(significand);
-  return {static_cast<std::uint16_t>(exponent - shift + kFieldsExponentOffset),
-          significand << shift};
+  const std::size_t dropped = length > 128 ? length - 128 : 0;
+  const common::WideInteger magnitude{bitsFrom(limbs, dropped + 64), bitsFrom(limbs, dropped)};
+  return common::Extended::nearest(false, magnitude, static_cast<int>(dropped) + scale,
+                                   anyBitBelow(limbs, dropped));
 }
 
 // 10^k for k = 0..306, each the nearest extended value, ties to even: exact up to 10^27, whose
@@ -206,10 +190,10 @@ constexpr Fields roundToExtended(const Limbs& limbs, int scale) {
 // rounded; it is kept exactly as a big integer while the table is built, by the compiler, so that
 // no start of the program spends its time on it.
 constexpr auto kPowersOfTen = [] {
-  std::array<Fields, kMaxPowerOfTen + 1> powers{};
+  std::array<common::Extended, kMaxPowerOfTen + 1> powers{};
   Limbs powerOfFive{1};
   for (int k = 0; k <= kMaxPowerOfTen; ++k) {
-    powers[static_cast<std::size_t>(k)] = roundToExtended(powerOfFive, k);
+    powers[static_cast<std::size_t>(k)] = nearestExtended(powerOfFive, k);
     std::uint64_t carry = 0;
     for (std::uint32_t& limb : powerOfFive) {
       const std::uint64_t product = std::uint64_t{limb} * 5 + carry;
@@ -222,8 +206,7 @@ constexpr auto kPowersOfTen = [] {
 }();
 
 common::Extended powerOfTen(int k) {
-  const Fields& fields = kPowersOfTen[static_cast<std::size_t>(k)];
-  return common::Extended::fromFields(false, fields.biasedExponent, fields.significand);
+  return kPowersOfTen[static_cast<std::size_t>(k)];
 }
 
 // The digits of the integer and fraction parts as one exact integer, with the sign, times the

@@ -1,43 +1,18 @@
 #include "tariff/tariff_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "common/failure.h"
+#include "files/input_file.h"
 
 namespace tirmo::tariff {
 namespace {
-
-using common::FailureNumber;
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kMaxLineLength = 255;
 constexpr char kEndOfFile = '\x1A';  // Ctrl-Z
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-
-// The descriptor of a regular file opened for reading. The open itself must not wait, as it
-// would on a pipe with no writer or on some devices; only once the file is known to be regular
-// are its reads made blocking again.
-int openRegularFile(const std::filesystem::path& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) {
-    common::fail(errno == ENOENT || errno == ENOTDIR ? common::FailureNumber::FileNotFound
-                                                     : common::FailureNumber::PathAccess);
-  }
-  struct stat status {};
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(descriptor);
-    common::fail(common::FailureNumber::PathAccess);
-  }
-  return descriptor;
-}
 
 void skipLineFeeds(TariffFile& file) {
   for (auto bytes = file.lookahead(); !bytes.empty() && bytes.front() == kLf;
@@ -130,13 +105,11 @@ std::size_t endOfLinesWithout(std::string_view bytes, char first) {
 
 }  // namespace
 
-TariffFile::TariffFile(const std::filesystem::path& path)
-    : descriptor_(openRegularFile(path)),
+TariffFile::TariffFile(const std::string& path)
+    : file_(std::make_unique<files::InputFile>(path)),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
-TariffFile::~TariffFile() {
-  ::close(descriptor_);
-}
+TariffFile::~TariffFile() = default;
 
 void TariffFile::fill(std::size_t wanted) {
   passed_ += begin_;
@@ -144,23 +117,18 @@ void TariffFile::fill(std::size_t wanted) {
   end_ -= begin_;
   begin_ = 0;
   while (end_ < wanted && !ended_) {
-    const ssize_t count = ::read(descriptor_, buffer_.get() + end_, kBufferSize - end_);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      common::fail(common::FailureNumber::DeviceError);
-    }
+    const std::size_t count = file_->read(buffer_.get() + end_, kBufferSize - end_);
     if (count == 0) {
       ended_ = true;
       break;
     }
     const char* const start = buffer_.get() + end_;
-    const auto* const stop =
-        static_cast<const char*>(std::memchr(start, kEndOfFile, static_cast<std::size_t>(count)));
+    const auto* const stop = static_cast<const char*>(std::memchr(start, kEndOfFile, count));
     if (stop != nullptr) {
       end_ = static_cast<std::size_t>(stop - buffer_.get());
       ended_ = true;
     } else {
-      end_ += static_cast<std::size_t>(count);
+      end_ += count;
     }
   }
 }

@@ -5,19 +5,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// Only the reader's own source opens the file, so its users need not see the file system.
+namespace tirmo::files {
+class InputFile;
+}
 
 namespace tirmo::tariff {
 
 class TariffFile {
  public:
-  // Opens an existing regular file for reading; it is never created or written. A missing file
-  // fails with FileNotFound; one that exists but cannot be read as a plain file (a directory, a
-  // device, a pipe or socket, no read permission) with PathAccess, without waiting on it.
-  explicit TariffFile(const std::filesystem::path& path);
+  // Opens the file as files::InputFile does: a regular file that exists, never created or written
+  // and never waited on, or the failure that says why not.
+  explicit TariffFile(const std::string& path);
   ~TariffFile();
   TariffFile(const TariffFile&) = delete;
   TariffFile& operator=(const TariffFile&) = delete;
@@ -37,7 +40,7 @@ class TariffFile {
  private:
   void fill(std::size_t wanted);
 
-  int descriptor_;
+  std::unique_ptr<files::InputFile> file_;
   std::unique_ptr<char[]> buffer_;
   std::uint64_t passed_ = 0;  // bytes of the file before the start of the buffer
   std::size_t begin_ = 0;

@@ -92,10 +92,10 @@ void readGroups(TariffTable& table, TariffFile& file, Observer& observer) {
 // their case, that capital name is taken when it exists; otherwise the name that differs from it
 // only in letter case, and of several such the first in byte order ("Tirmo.cfg" before
 // "tirmo.cfg"), so that the file read never depends on the order of a directory listing.
-std::filesystem::path findTariffFile() {
-  auto found = files::findEntry(".", raisedToCapitals(kFileName));
+std::string findTariffFile() {
+  const auto found = files::findEntry(".", raisedToCapitals(kFileName));
   if (!found) common::fail(common::FailureNumber::FileNotFound);
-  return *found;
+  return files::joinPath(".", *found);
 }
 
 void readTariffs(TariffTable& table, std::optional<TariffFile>& file1) {
@@ -104,8 +104,8 @@ void readTariffs(TariffTable& table, std::optional<TariffFile>& file1) {
   readGroups(table, *file1, none);
 }
 
-void readTariffs(const std::filesystem::path& path, TariffTable& table,
-                 std::optional<TariffFile>& file1, ReadObserver& observer) {
+void readTariffs(const std::string& path, TariffTable& table, std::optional<TariffFile>& file1,
+                 ReadObserver& observer) {
   file1.emplace(path);
   readGroups(table, *file1, observer);
 }

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "tariff/tariff_file.h"
@@ -54,7 +54,7 @@ class ReadObserver {
 // The path of the tariff file in the current directory: the capital name TIRMO.CFG when it
 // exists, otherwise the entry whose name differs from it only in letter case. Fails with
 // FileNotFound when there is none.
-std::filesystem::path findTariffFile();
+std::string findTariffFile();
 
 // Opens tirmo.cfg as file1 and fills table from it, one field at a time in the order of the file,
 // each stored before the next line is read; file1 is left open. A failure (no file, a marker or
@@ -63,7 +63,7 @@ std::filesystem::path findTariffFile();
 void readTariffs(TariffTable& table, std::optional<TariffFile>& file1);
 
 // The same read from the file at path, telling observer of every step.
-void readTariffs(const std::filesystem::path& path, TariffTable& table,
-                 std::optional<TariffFile>& file1, ReadObserver& observer);
+void readTariffs(const std::string& path, TariffTable& table, std::optional<TariffFile>& file1,
+                 ReadObserver& observer);
 
 }  // namespace tirmo::tariff

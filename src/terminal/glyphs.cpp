@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/cp437.h"
+
 namespace tirmo::terminal {
 namespace {
 
@@ -48,10 +50,32 @@ constexpr std::string_view kLineDrawing =
 
 static_assert(kCharacters.size() == 256 && kLineDrawing.size() == 256, "one entry per code");
 
+// The letters of the program's texts that are not ASCII.
+constexpr std::u32string_view kFinnishLetters = U"äöåÄÖÅ";
+
 }  // namespace
 
 NarrowGlyph narrowGlyph(std::uint8_t code) {
   return {kCharacters[code], kLineDrawing[code] == 'L'};
+}
+
+// Any other byte passes as it is: a message may quote a name or an argument in the user's own
+// encoding.
+std::string forTerminal(std::string_view utf8, const TerminalTraits& traits) {
+  if (traits.utf8) return std::string(utf8);
+  std::string text;
+  while (!utf8.empty()) {
+    char32_t letter = 0;
+    const std::size_t length = common::cp437::decodeUtf8(utf8, letter);
+    if (length != 0 && kFinnishLetters.find(letter) != std::u32string_view::npos) {
+      text.push_back(narrowGlyph(common::cp437::fromCodePoint(letter)).character);
+      utf8.remove_prefix(length);
+    } else {
+      text.push_back(utf8.front());
+      utf8.remove_prefix(1);
+    }
+  }
+  return text;
 }
 
 }  // namespace tirmo::terminal

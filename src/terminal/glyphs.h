@@ -1,9 +1,14 @@
 // How a code page 437 character is shown on a terminal that does not take UTF-8: one plain ASCII
 // character, from the ordinary set or from the DEC special graphics (line drawing) set, so that
-// every character still takes exactly one cell.
+// every character still takes exactly one cell. The program's messages outside the picture take
+// their letters from the same chart.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "terminal/terminal_traits.h"
 
 namespace tirmo::terminal {
 
@@ -13,5 +18,9 @@ struct NarrowGlyph {
 };
 
 NarrowGlyph narrowGlyph(std::uint8_t code);
+
+// A text of the program's own (UTF-8) as the terminal can show it: unchanged on a UTF-8 terminal,
+// else with the Finnish letters as their base letters, which is all the rest of the text needs.
+std::string forTerminal(std::string_view utf8, const TerminalTraits& traits);
 
 }  // namespace tirmo::terminal

@@ -28,41 +28,15 @@ bool isFinalByte(std::uint8_t byte) {
   return byte >= 0x40 && byte <= 0x7E;
 }
 
-// A UTF-8 character, checked strictly (no overlong forms, surrogates or values above U+10FFFF),
-// because unlike the source literals the terminal's bytes are not ours. A broken sequence gives
-// one key 0 for its longest valid beginning, or for a single stray byte: the count of
-// replacement characters the Unicode standard recommends.
+// A UTF-8 character: the terminal's bytes are not ours, so a broken sequence gives one key 0 for
+// its longest valid beginning, or for a single stray byte, as many as the replacement characters
+// the Unicode standard recommends.
 Unit utf8Character(std::string_view bytes, bool complete) {
-  std::uint8_t lead = byteAt(bytes, 0);
-  std::size_t length = 0;
-  char32_t value = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {1, {}};
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return complete ? Unit{i, {}} : kNeedMore;
-    std::uint8_t next = byteAt(bytes, i);
-    if (next < low || next > high) return {i, {}};
-    value = (value << 6) | (next & 0x3Fu);
-    low = 0x80;
-    high = 0xBF;
-  }
-  return {length, {common::cp437::fromCodePoint(value), false}};
+  const common::cp437::Utf8Unit character = common::cp437::readUtf8(bytes);
+  if (character.valid)
+    return {character.length, {common::cp437::fromCodePoint(character.codePoint), false}};
+  if (character.cutShort && !complete) return kNeedMore;
+  return {character.length, {}};
 }
 
 // The parameter and intermediate bytes (0x20..0x3F) of a sequence from index `from` on, then its

@@ -1,306 +1,36 @@
 #include "terminal/posix_terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <exception>
-#include <iterator>
-#include <stdexcept>
 #include <string>
-#include <utility>
+#include <string_view>
 
 namespace tirmo::terminal {
 namespace {
 
-using namespace std::string_view_literals;
+constexpr std::string_view kBeep = "\a";
 
-constexpr int kNeededColumns = display::kColumns;
-constexpr int kNeededRows = display::kRows;
-
-// Taking the terminal over leaves the screen as it is until the first frame clears it.
-constexpr auto kTakeOver = "\x1b[?7l\x1b[?25l"sv;
-constexpr auto kClear = "\x1b[0m\x1b[H\x1b[2J"sv;
-constexpr auto kHideCursor = "\x1b[?25l"sv;
-constexpr auto kBeep = "\a"sv;
-// Giving the terminal back. The picture stays: the cursor goes to the line below its last row, on
-// a taller terminal the row under it, on one of exactly 25 rows a new line that scrolls it up by
-// one. A cleared display (or one not yet painted) keeps its cursor where it is; the size notice is
-// wiped first.
-constexpr auto kEndBelowPicture = "\x1b[0m\x1b[25;1H\r\n\x1b[?7h\x1b[?25h"sv;
-constexpr auto kEndCleared = "\x1b[0m\x1b[?7h\x1b[?25h"sv;
-constexpr auto kEndAfterNotice = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h"sv;
-
-// What the screen holds: nothing of the program's (not painted yet, or reset), the picture, or
-// the size notice.
-enum Shows : int { kCleared, kPicture, kNotice };
-
-void onEndingSignal(int signal);
-void onResize(int signal);
-void onSuspend(int signal);
-void onContinue(int signal);
-
-// Every signal the terminal is handled for while it is the program's. The ending ones give the
-// terminal back and then take their default action, so that the exit status is the signal's.
-struct Handled {
-  int signal;
-  void (*handler)(int);
-};
-constexpr Handled kHandled[] = {
-    {SIGHUP, onEndingSignal},   // the terminal is gone
-    {SIGINT, onEndingSignal},   // from outside: Ctrl+C itself is a key
-    {SIGQUIT, onEndingSignal},  // from outside, as SIGINT
-    {SIGTERM, onEndingSignal},
-    {SIGWINCH, onResize},   // the size changed: the picture anew, or the size notice
-    {SIGTSTP, onSuspend},   // stopped from outside: Ctrl+Z itself is a key
-    {SIGCONT, onContinue},  // continued after a stop of any kind
-};
-
-// Shared with the signal handlers, and so only what they may touch: plain values and file
-// descriptors.
-struct Shared {
-  termios saved{};
-  termios raw{};
-  volatile std::sig_atomic_t active = 0;  // the terminal is ours and not yet given back
-  volatile std::sig_atomic_t shows = kCleared;
-  int wakeRead = -1;  // the self-pipe that resizes and continuations wake the key reader with
-  int wakeWrite = -1;
-  struct sigaction previous[std::size(kHandled)]{};
-  std::terminate_handler previousTerminate = nullptr;
-};
-Shared shared;
-
-// Async-signal-safe: every byte out, through interrupted and partial writes. A terminal that is
-// gone takes nothing more and is left alone.
-void writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, -1);
-    } else if (written == 0 || errno != EINTR) {
-      return;
-    }
-  }
-}
-
-void wake() {
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
-}
-
-// The two halves of owning the terminal, async-signal-safe, for the start and a continuation,
-// and for every ending and a stop from outside.
-void takeOver() {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
-  writeAll(kTakeOver);
-}
-
-void giveBack() {
-  const int shows = shared.shows;
-  writeAll(shows == kPicture ? kEndBelowPicture : shows == kNotice ? kEndAfterNotice : kEndCleared);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
-}
-
-// Async-signal-safe; the first call gives the terminal back, later ones do nothing.
-void restoreTerminal() {
-  if (shared.active == 0) return;
-  shared.active = 0;
-  giveBack();
-}
-
-void onEndingSignal(int signal) {
-  restoreTerminal();
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  ::sigaction(signal, &fallback, nullptr);
-  ::raise(signal);
-}
-
-// The same way out from the program's own thread, where the raise ends the program at once.
-[[noreturn]] void endBySignal(int signal) {
-  onEndingSignal(signal);
-  ::_exit(128 + signal);
-}
-
-void onResize(int) {
-  const int savedErrno = errno;
-  wake();
-  errno = savedErrno;
-}
-
-// Stopped from outside (kill -TSTP; Ctrl+Z is a key here): the terminal is given back as for an
-// ending while the program waits, and taken over again when it is continued.
-void onSuspend(int) {
-  const int savedErrno = errno;
-  if (shared.active != 0) giveBack();
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  struct sigaction ours {};
-  ::sigaction(SIGTSTP, &stop, &ours);
-  sigset_t suspend;
-  ::sigemptyset(&suspend);
-  ::sigaddset(&suspend, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
-  ::raise(SIGTSTP);
-  ::sigaction(SIGTSTP, &ours, nullptr);
-  errno = savedErrno;
-}
-
-// Continued, after a stop of any kind: whoever had the terminal meanwhile may have changed its
-// settings and its screen, so raw input comes back and the key reader is woken to paint anew.
-void onContinue(int) {
-  const int savedErrno = errno;
-  if (shared.active != 0) {
-    takeOver();
-    wake();
-  }
-  errno = savedErrno;
-}
-
-[[noreturn]] void restoreThenTerminate() {
-  restoreTerminal();
-  if (shared.previousTerminate != nullptr) shared.previousTerminate();
-  std::abort();
-}
-
-sigset_t handledSignals() {
-  sigset_t signals;
-  ::sigemptyset(&signals);
-  for (const Handled& handled : kHandled)
-    ::sigaddset(&signals, handled.signal);
-  return signals;
-}
-
-// Keeps the handled signals waiting while the terminal is half written or being set up, so that
-// their handlers never cut into an escape sequence.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    const sigset_t held = handledSignals();
-    ::sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
-
-// Single keys as typed, none echoed and none taken by the line discipline (Ctrl+C is the key 3,
-// Ctrl+S and Ctrl+Q are keys too), eight-bit clean for UTF-8. Output processing stays as found,
-// except that a carriage return goes out as itself wherever the line discipline thinks the cursor
-// is: the renderer moves the cursor with it.
-termios rawMode(termios mode) {
-  mode.c_oflag &= ~tcflag_t{OCRNL | ONOCR};
-  mode.c_iflag &= ~tcflag_t{IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON};
-  mode.c_lflag &= ~tcflag_t{ECHO | ECHONL | ICANON | ISIG | IEXTEN};
-  mode.c_cflag &= ~tcflag_t{CSIZE | PARENB};
-  mode.c_cflag |= CS8;
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
-  return mode;
-}
-
-// A signal ignored when the program started (nohup) stays ignored. No handler runs inside another,
-// so that none cuts into what another writes.
-void installHandlers() {
-  for (std::size_t i = 0; i < std::size(kHandled); ++i) {
-    ::sigaction(kHandled[i].signal, nullptr, &shared.previous[i]);
-    if (shared.previous[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = kHandled[i].handler;
-    action.sa_mask = handledSignals();
-    action.sa_flags = SA_RESTART;
-    ::sigaction(kHandled[i].signal, &action, nullptr);
-  }
-}
-
-std::string sizeNotice(int columns, int rows, const TerminalTraits& traits) {
-  return forTerminal("Pääte on liian pieni: tarvitaan " + std::to_string(kNeededColumns) + " x " +
-                         std::to_string(kNeededRows) + " merkkiä, nyt " + std::to_string(columns) +
-                         " x " + std::to_string(rows),
-                     traits);
+Presenter presenterFor(TerminalTraits traits) {
+  const TerminalSize size = PosixTty::measureSize();
+  return Presenter(traits, size.columns, size.rows);
 }
 
 }  // namespace
 
-bool standardStreamsAreTerminal() {
-  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-}
-
-std::string forTerminal(std::string_view utf8, const TerminalTraits& traits) {
-  if (traits.utf8) return std::string(utf8);
-  static constexpr std::pair<std::string_view, char> kLetters[] = {
-      {"ä", 'a'}, {"ö", 'o'}, {"å", 'a'}, {"Ä", 'A'}, {"Ö", 'O'}, {"Å", 'A'}};
-  std::string text;
-  while (!utf8.empty()) {
-    std::size_t taken = 1;
-    char replacement = utf8.front();
-    for (const auto& [letter, base] : kLetters) {
-      if (utf8.starts_with(letter)) {
-        taken = letter.size();
-        replacement = base;
-      }
-    }
-    text.push_back(replacement);
-    utf8.remove_prefix(taken);
-  }
-  return text;
-}
-
-PosixTerminal::PosixTerminal(TerminalTraits traits) : renderer_(traits), traits_(traits) {
-  SignalsHeld held;
-  if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) {
-    throw std::runtime_error("standard input is not a terminal");
-  }
-  int pipe[2];
-  if (::pipe2(pipe, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  shared.wakeRead = pipe[0];
-  shared.wakeWrite = pipe[1];
-  installHandlers();
-  shared.previousTerminate = std::set_terminate(restoreThenTerminate);
-
-  shared.shows = kCleared;
-  shared.active = 1;
-  shared.raw = rawMode(shared.saved);
-  takeOver();
-  measureSize();
-}
-
-void PosixTerminal::restore() {
-  if (shared.wakeRead < 0) return;
-  SignalsHeld held;
-  restoreTerminal();
-  for (std::size_t i = 0; i < std::size(kHandled); ++i)
-    ::sigaction(kHandled[i].signal, &shared.previous[i], nullptr);
-  std::set_terminate(shared.previousTerminate);
-  ::close(shared.wakeRead);
-  ::close(shared.wakeWrite);
-  shared.wakeRead = shared.wakeWrite = -1;
-}
+PosixTerminal::PosixTerminal(TerminalTraits traits) : presenter_(presenterFor(traits)) {}
 
 void PosixTerminal::present(const display::ScreenImage& image) {
-  image_ = image;
-  hasImage_ = true;
   takeResize();
-  show();
+  show(presenter_.present(image));
 }
 
 display::Key PosixTerminal::readKey() {
   using Clock = std::chrono::steady_clock;
   for (;;) {
-    // While the notice shows, keys wait: nothing may change that the user cannot see.
-    if (fits()) {
+    if (presenter_.fits()) {
       if (const auto key = decoder_.next()) return *key;
     }
     int timeout = -1;
@@ -309,18 +39,18 @@ display::Key PosixTerminal::readKey() {
       timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
           0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
     }
-    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {shared.wakeRead, POLLIN, 0}};
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_.wakeDescriptor(), POLLIN, 0}};
     const int ready = ::poll(sources, 2, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
       // The terminal cannot even be waited on: it is gone, as below.
-      endBySignal(SIGHUP);
+      PosixTty::hungUp();
     }
     if (ready == 0) {
       decoder_.escapeTimedOut();
       continue;
     }
-    if (sources[1].revents != 0 && takeResize()) show();
+    if (sources[1].revents != 0 && takeResize()) show(presenter_.update());
     if (sources[0].revents == 0) continue;
     char bytes[256];
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
@@ -329,70 +59,29 @@ display::Key PosixTerminal::readKey() {
       escapeDeadline_ = Clock::now() + kLoneEscapeWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has hung up: there will be no more keys, as after SIGHUP.
-      endBySignal(SIGHUP);
+      PosixTty::hungUp();
     }
   }
 }
 
 void PosixTerminal::beep() {
-  SignalsHeld held;
-  writeAll(kBeep);
+  tty_.write(kBeep);
 }
 
 void PosixTerminal::resetDisplay() {
-  SignalsHeld held;
-  writeAll(kClear);
-  renderer_.invalidate();
-  shared.shows = kCleared;
+  const std::string bytes = presenter_.resetDisplay();
+  tty_.write(bytes, presenter_.shows());
 }
 
-// True when a SIGWINCH came since the last look; the size is then read anew.
 bool PosixTerminal::takeResize() {
-  bool woken = false;
-  char drained[64];
-  while (::read(shared.wakeRead, drained, sizeof drained) > 0)
-    woken = true;
-  if (!woken) return false;
-  measureSize();
-  repaint_ = true;
+  if (!tty_.takeWake()) return false;
+  const TerminalSize size = PosixTty::measureSize();
+  presenter_.resized(size.columns, size.rows);
   return true;
 }
 
-// A terminal that does not tell its size is taken to be as large as the picture.
-void PosixTerminal::measureSize() {
-  winsize size{};
-  const bool known =
-      ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
-  columns_ = known ? size.ws_col : kNeededColumns;
-  rows_ = known ? size.ws_row : kNeededRows;
-}
-
-bool PosixTerminal::fits() const {
-  return columns_ >= kNeededColumns && rows_ >= kNeededRows;
-}
-
-// Brings the screen up to date: the picture, repainted whole after a resize, or the notice while
-// the terminal is too small for it. The model is never touched; the picture waits in image_.
-void PosixTerminal::show() {
-  int shows = shared.shows;
-  std::string bytes;
-  if (!fits()) {
-    if (repaint_ || shows != kNotice) {
-      bytes.append(kClear).append(kHideCursor).append(sizeNotice(columns_, rows_, traits_));
-      shows = kNotice;
-    }
-  } else if (hasImage_) {
-    if (repaint_ || shows == kNotice) renderer_.invalidate();
-    bytes += renderer_.frame(image_);
-    shows = kPicture;
-  } else if (shows == kNotice) {
-    bytes.append(kClear);
-    shows = kCleared;
-  }
-  repaint_ = false;
-  SignalsHeld held;
-  writeAll(bytes);
-  shared.shows = shows;
+void PosixTerminal::show(const std::string& bytes) {
+  tty_.write(bytes, presenter_.shows());
 }
 
 }  // namespace tirmo::terminal

@@ -356,12 +356,11 @@ INSTANTIATE_TEST_SUITE_P(ExtendedDifferential, BinaryOperations,
                                            Kind::Quotient),
                          nameOf);
 
-// Every stored form of a value: the float, the two integers, and the value scaled by a power of
-// two, as the parser builds its powers of ten.
-TEST(ExtendedDifferential, StoresAndScalingMatchTheModelAndTheProcessor) {
+// Every stored form of a value: the float and the two integers.
+TEST(ExtendedDifferential, StoresMatchTheModelAndTheProcessor) {
   RandomCases random;
   std::uint64_t caseNumber = 0;
-  const auto check = [&](const ExtendedBits& value, int power) {
+  const auto check = [&](const ExtendedBits& value) {
     const Extended tirmo = ours(value);
     const auto name = [&](const char* store) {
       return [&, store] { return std::string(store) + " of " + text(value); };
@@ -369,35 +368,24 @@ TEST(ExtendedDifferential, StoresAndScalingMatchTheModelAndTheProcessor) {
     std::optional<std::optional<std::uint32_t>> hardwareFloat;
     std::optional<std::optional<std::int32_t>> hardwareInt32;
     std::optional<std::optional<std::int16_t>> hardwareInt16;
-    std::optional<std::optional<ExtendedBits>> hardwareScaled;
 #ifdef TIRMO_TEST_X87
     const long double onX87 = onHardware(value);
     const auto stored = static_cast<float>(onX87);
     hardwareFloat = std::isfinite(stored) ? answer(std::optional{stored}) : std::nullopt;
     hardwareInt32 = hardwareInteger<std::int32_t>(onX87);
     hardwareInt16 = hardwareInteger<std::int16_t>(onX87);
-    hardwareScaled = fromHardware(std::ldexp(onX87, power));
 #endif
     compare(random, caseNumber, name("float"), answer(outcome([&] { return storeFloat(tirmo); })),
             answer(exact::toFloat(value)), hardwareFloat);
     compare(random, caseNumber, name("int32"), outcome([&] { return roundToInt32(tirmo); }),
             exact::toInt32(value), hardwareInt32);
-    compare(random, caseNumber, name("int16"), outcome([&] { return roundToInt16(tirmo); }),
+    compare(random, caseNumber++, name("int16"), outcome([&] { return roundToInt16(tirmo); }),
             exact::toInt16(value), hardwareInt16);
-    compare(
-        random, caseNumber++, [&] { return text(value) + " times 2^" + std::to_string(power); },
-        answer(outcome([&] { return scaledByPowerOfTwo(tirmo, power); })),
-        exact::scaledByPowerOfTwo(value, power), hardwareScaled);
   };
-  for (const ExtendedBits& value : hardValues()) {
-    for (const int power : {-16500, -16445, -64, -1, 0, 1, 64, 16383, 32800})
-      check(value, power);
-  }
-  for (std::uint64_t i = 0; i < random.count(); ++i) {
-    const auto power =
-        static_cast<int>(random.oneIn(4) ? random.between(-33000, 33000) : random.between(-70, 70));
-    check(randomOperand(random), power);
-  }
+  for (const ExtendedBits& value : hardValues())
+    check(value);
+  for (std::uint64_t i = 0; i < random.count(); ++i)
+    check(randomOperand(random));
   EXPECT_EQ(random.mismatches(), 0u) << random.summary();
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/cp437.h"
 #include "common/failure.h"
@@ -17,6 +19,27 @@ using common::cp437::fromUtf8;
 
 charge::ChargeResult chargeOf(std::int32_t marks, std::int16_t pennies) {
   return {0, marks, pennies};
+}
+
+// A text a result writes, as code page 437, where it begins.
+struct Piece {
+  int row;
+  int column;
+  std::string text;
+};
+
+// Runs a result on a fresh dialogue until Enter leaves it: the screen must be the one it began
+// with and the pieces in white on blue, the cursor after the last of them.
+void expectResult(const std::vector<Piece>& pieces, const std::function<void(Dialogue&)>& show,
+                  const std::string& name) {
+  Dialogue dialogue;
+  display::ScreenImage expected = dialogue.console.image();
+  for (const Piece& piece : pieces)
+    put(expected, piece.row, piece.column, piece.text, kWhiteOnBlue);
+  expected.cursorRow = pieces.back().row;
+  expected.cursorColumn = pieces.back().column + static_cast<int>(pieces.back().text.size());
+  ASSERT_TRUE(dialogue.run("\r", [&] { show(dialogue); })) << name;
+  EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << name;
 }
 
 TEST(LocalResult, OneLineFromColumnSix) {
@@ -34,17 +57,13 @@ TEST(LocalResult, OneLineFromColumnSix) {
       {3, 100, 99, "Puheluiden hinnaksi tuli 100 markkaa ja 99 penniä"},
   };
   for (const auto& c : cases) {
-    Dialogue dialogue;
-    display::ScreenImage expected = dialogue.console.image();
-    const std::string line = fromUtf8(c.line);
-    put(expected, 15, 6, line, kWhiteOnBlue);
-    expected.cursorRow = 15;
-    expected.cursorColumn = 6 + static_cast<int>(line.size());
-    ASSERT_TRUE(dialogue.run("\r", [&] {
-      dialogue::showLocalResult(dialogue.console, dialogue.shell, c.callCount,
-                                chargeOf(c.marks, c.pennies));
-    })) << c.line;
-    EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << c.line;
+    expectResult(
+        {{15, 6, fromUtf8(c.line)}},
+        [&](Dialogue& dialogue) {
+          dialogue::showLocalResult(dialogue.console, dialogue.shell, c.callCount,
+                                    chargeOf(c.marks, c.pennies));
+        },
+        c.line);
   }
 }
 
@@ -55,7 +74,7 @@ TEST(LongDistanceResult, HeadingOnRowSeventeenAmountOnRowEighteen) {
     std::int16_t pennies;
     int headingColumn;
     const char* heading;
-    std::int16_t amountColumn;
+    int amountColumn;
     const char* amount;
   } cases[] = {
       {2, 1, 1, 47, "Kaukopuheluiden hinnaksi tuli", 50, " 1 markka ja 1 penni "},
@@ -69,20 +88,13 @@ TEST(LongDistanceResult, HeadingOnRowSeventeenAmountOnRowEighteen) {
       {1, 1000000, 0, 48, "Kaukopuhelun hinnaksi tuli", 48, " 1000000 markkaa ja 0 penniä"},
   };
   for (const auto& c : cases) {
-    Dialogue dialogue;
-    display::ScreenImage expected = dialogue.console.image();
-    put(expected, 17, c.headingColumn, c.heading, kWhiteOnBlue);
-    const std::string amount = fromUtf8(c.amount);
-    put(expected, 18, c.amountColumn, amount, kWhiteOnBlue);
-    expected.cursorRow = 18;
-    expected.cursorColumn = c.amountColumn + static_cast<int>(amount.size());
-    std::int16_t amountColumn = 0;
-    ASSERT_TRUE(dialogue.run("\r", [&] {
-      amountColumn = dialogue::showLongDistanceResult(dialogue.console, dialogue.shell, c.callCount,
-                                                      chargeOf(c.marks, c.pennies));
-    })) << c.amount;
-    EXPECT_EQ(amountColumn, c.amountColumn) << c.amount;
-    EXPECT_TRUE(sameScreen(expected, dialogue.console.image())) << c.amount;
+    expectResult(
+        {{17, c.headingColumn, c.heading}, {18, c.amountColumn, fromUtf8(c.amount)}},
+        [&](Dialogue& dialogue) {
+          dialogue::showLongDistanceResult(dialogue.console, dialogue.shell, c.callCount,
+                                           chargeOf(c.marks, c.pennies));
+        },
+        c.amount);
   }
 }
 

@@ -48,10 +48,9 @@ TEST(DosNames, SameNameIgnoringCaseFoldsLettersOnly) {
   }
 }
 
-// What findEntry gives, as the name of the entry found, or "-" for nothing.
+// What findEntry gives: the name of the entry found, or "-" for nothing.
 std::string found(const fs::path& directory, std::string_view name) {
-  const auto entry = files::findEntry(directory, name);
-  return entry ? entry->filename().string() : "-";
+  return files::findEntry(directory, name).value_or("-");
 }
 
 TEST(DosNames, FindEntryPrefersTheExactNameThenTheFirstInByteOrder) {
@@ -128,7 +127,8 @@ TEST(DosNames, ResolvePathMatchesComponentByComponent) {
     }
     ASSERT_TRUE(resolved.has_value());
     EXPECT_TRUE(fs::exists(*resolved));
-    const fs::path absolute = resolved->is_absolute() ? *resolved : dir.path() / *resolved;
+    const fs::path resolvedPath(*resolved);
+    const fs::path absolute = resolvedPath.is_absolute() ? resolvedPath : dir.path() / resolvedPath;
     EXPECT_EQ(absolute.lexically_normal(), (dir.path() / *c.found).lexically_normal());
   }
 }

@@ -306,13 +306,6 @@ std::optional<ExtendedBits> quotient(const ExtendedBits& a, const ExtendedBits& 
   return finite(extended(a) / extended(b));
 }
 
-std::optional<ExtendedBits> scaledByPowerOfTwo(const ExtendedBits& value, int power) {
-  const Number operand = extended(value);
-  return finite(rounded(kExtended, [&](mpfr_ptr result) {
-    return mpfr_mul_2si(result, operand.get(), power, MPFR_RNDN);
-  }));
-}
-
 std::optional<float> toFloat(const ExtendedBits& value) {
   return stored(extended(value));
 }

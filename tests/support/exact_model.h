@@ -53,7 +53,6 @@ std::optional<ExtendedBits> sum(const ExtendedBits& a, const ExtendedBits& b);
 std::optional<ExtendedBits> difference(const ExtendedBits& a, const ExtendedBits& b);
 std::optional<ExtendedBits> product(const ExtendedBits& a, const ExtendedBits& b);
 std::optional<ExtendedBits> quotient(const ExtendedBits& a, const ExtendedBits& b);
-std::optional<ExtendedBits> scaledByPowerOfTwo(const ExtendedBits& value, int power);
 
 // The nearest 32-bit float, ties to even, or none when it would overflow.
 std::optional<float> toFloat(const ExtendedBits& value);

@@ -1,0 +1,66 @@
+# The operating system is reached from two folders only, the platform edge: files/ for the file
+# system and terminal/ for the terminal, each behind an interface in plain values. Every other
+# folder under src/ is the portable core, and this check fails the build when one of its files
+# includes a header of an operating system, or the standard library's own doors to the file system
+# (<filesystem>, <fstream>) or to its error numbers (<cerrno>). main.cpp, which wires the edge to
+# the core, stands outside the folders and is not checked.
+#
+#   cmake -DSOURCE_DIR=<src> [-DSTAMP=<file>] -P PlatformHeaders.cmake
+#
+# writes every offending include as "file:line: error: ..." and ends with an error; STAMP, when
+# given, is touched once the check passes.
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
+set(edge_folders files terminal)
+set(platform_headers
+    unistd.h fcntl.h termios.h signal.h csignal dirent.h poll.h pwd.h grp.h dlfcn.h spawn.h
+    errno.h cerrno filesystem fstream
+    windows.h winbase.h io.h direct.h conio.h process.h)
+set(platform_prefixes sys/ arpa/ netinet/ linux/ asm/ mach/)
+
+file(GLOB folders LIST_DIRECTORIES true ${SOURCE_DIR}/*)
+set(offences 0)
+foreach(folder ${folders})
+  get_filename_component(name ${folder} NAME)
+  if(NOT IS_DIRECTORY ${folder} OR name IN_LIST edge_folders)
+    continue()
+  endif()
+  file(GLOB sources ${folder}/*.h ${folder}/*.cpp)
+  foreach(source ${sources})
+    file(READ ${source} content)
+    # One list element per line: the characters CMake reads as list syntax are of no interest.
+    string(REGEX REPLACE "[][;\\]" " " content "${content}")
+    string(REPLACE "\n" ";" lines "${content}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+        continue()
+      endif()
+      set(header ${CMAKE_MATCH_1})
+      set(platform FALSE)
+      if(header IN_LIST platform_headers)
+        set(platform TRUE)
+      endif()
+      foreach(prefix ${platform_prefixes})
+        if(header MATCHES "^${prefix}")
+          set(platform TRUE)
+        endif()
+      endforeach()
+      if(platform)
+        file(RELATIVE_PATH shown ${SOURCE_DIR}/.. ${source})
+        message(NOTICE "${shown}:${number}: error: ${name}/ includes <${header}>, an "
+                       "operating-system header: only files/ and terminal/ may")
+        math(EXPR offences "${offences} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(offences GREATER 0)
+  message(FATAL_ERROR "${offences} include(s) of an operating-system header outside files/ and "
+                      "terminal/")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()

@@ -1,0 +1,72 @@
+// One row of a frame: the cheapest bytes found that bring a row of the terminal from what it shows
+// to what the picture has. The changed cells are reached by the shortest cursor moves, colours
+// (SGR) change only where they must, and a run of blanks is erased (ECH, EL, in its background
+// colour) where that is shorter than writing it and the terminal erases in the colours in force;
+// a blank's foreground is never seen, so it is not kept. Nothing is written after a row's last
+// column, so nothing scrolls, with autowrap on or off.
+//
+// The plan depends on nothing but its arguments and the terminal's traits: the renderer keeps
+// what the terminal shows from frame to frame and hands it in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "display/screen_image.h"
+#include "terminal/colours.h"
+#include "terminal/terminal_traits.h"
+
+namespace tirmo::terminal {
+
+struct Position {
+  int row = 0;  // 1-based; 0 where it is not known
+  int column = 0;
+  friend bool operator==(const Position&, const Position&) = default;
+};
+
+// What the terminal does with the next bytes as far as it is known: where its cursor stands, the
+// rendition in force (an attribute byte, or kUnknownRendition) and whether the line drawing set
+// is the one in use.
+struct TerminalState {
+  Position cursor;
+  int rendition = kUnknownRendition;
+  bool lineDrawing = false;
+};
+
+using Row = std::span<const display::Cell, display::kColumns>;
+
+// Row `row` of an image.
+Row rowOf(const display::ScreenImage& image, int row);
+
+class RowPlanner {
+ public:
+  explicit RowPlanner(TerminalTraits traits);
+
+  // Appends the bytes that make row `row` show wanted where it shows shown (every cell to be
+  // written where that is not known), starting from state and leaving state as the bytes leave
+  // the terminal. A row that looks the same gives nothing.
+  void plan(std::string& out, TerminalState& state, int row, Row wanted,
+            std::optional<Row> shown) const;
+
+  // The code shows as a space.
+  bool isBlank(std::uint8_t code) const { return blank_[code]; }
+  // The shortest SGR sequence to the attribute, or nothing where it is in force.
+  void setRendition(std::string& out, TerminalState& state, std::uint8_t attribute) const;
+  // The shortest move of the cursor to `to`, or nothing where it stands there.
+  static void moveCursor(std::string& out, TerminalState& state, Position to);
+
+ private:
+  void writeCell(std::string& out, TerminalState& state, const display::Cell& cell) const;
+  // Shown the same: the same character in the same attribute, or two blanks on one background.
+  bool looksSame(const display::Cell& a, const display::Cell& b) const;
+
+  TerminalTraits traits_;
+  Renditions renditions_;
+  std::array<bool, 256> blank_{};
+  std::array<std::uint8_t, 256> glyphLength_{};  // the bytes that show the code
+};
+
+}  // namespace tirmo::terminal
