@@ -62,26 +62,6 @@ ModelRun runModel(const Files& files, std::string_view keys, const char* tmpdir 
   return {run.screen(), end, run.fatalReport};
 }
 
-// Types keys as the console reads them: Enter, Esc and Backspace by their key names, so that an
-// Esc is never read together with the keys after it; everything else literally.
-void typeKeys(TmuxPane& pane, std::string_view keys) {
-  std::string literal;
-  auto flush = [&] {
-    if (!literal.empty()) pane.type(common::cp437::toUtf8(literal));
-    literal.clear();
-  };
-  for (char key : keys) {
-    const char* name = key == '\r' ? "Enter" : key == 27 ? "Escape" : key == 8 ? "BSpace" : nullptr;
-    if (name == nullptr) {
-      literal += key;
-      continue;
-    }
-    flush();
-    pane.press(name);
-  }
-  flush();
-}
-
 ::testing::AssertionResult showsModel(const TmuxPane& pane, const display::ScreenImage& model) {
   std::string differences;
   pane.waitFor([&](const PaneScreen& screen) {
@@ -123,7 +103,7 @@ TEST_P(ShowsThePicture, AsTheModelHasIt) {
   const ModelRun model = runModel(*c.files, c.keys);
   Started started(*c.files);
   started.pane->waitForFirstPicture();
-  typeKeys(*started.pane, c.keys);
+  started.pane->typeKeys(c.keys);
   EXPECT_TRUE(showsModel(*started.pane, model.screen)) << "keys \"" << c.keys << "\"";
   if (c.golden != nullptr) {
     EXPECT_EQ(differencesFromModel(loadGolden(c.golden), started.pane->capture()), "") << c.golden;
@@ -150,7 +130,7 @@ TEST(Recovery, TypingTheExampleDirectoryReachesTheMainScreen) {
   TmuxPane& pane = *started.pane;
   ASSERT_TRUE(showsModel(pane, loadGolden("recovery_question")));
   const std::string examples = std::filesystem::path(TIRMO_EXAMPLES_DIR).relative_path().string();
-  typeKeys(pane, "x" + examples + "\r");
+  pane.typeKeys("x" + examples + "\r");
   EXPECT_TRUE(showsModel(pane, loadGolden("first_screen")));
 }
 
@@ -193,7 +173,7 @@ TEST_P(EndingKeepsThePicture, WithTheCursorBelowIt) {
   Started started(*c.files, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
-  typeKeys(pane, c.keys);
+  pane.typeKeys(c.keys);
   ASSERT_EQ(pane.waitForExit(), c.status);
   const PaneScreen screen = pane.capture();
   EXPECT_EQ(differencesFromModel(model.screen, screen, false), "");
@@ -221,7 +201,7 @@ TEST_P(EndingBySignal, GivesTheTerminalBackAndDiesOfTheSignal) {
   TmuxPane& pane = *started.pane;
   const ModelRun model = runModel(kNoFiles, "x");
   pane.waitForFirstPicture();
-  typeKeys(pane, "x");
+  pane.typeKeys("x");
   ASSERT_TRUE(showsModel(pane, model.screen));
   pane.signal(signal);
   ASSERT_EQ(pane.waitForExit(), 128 + signal);
@@ -243,7 +223,7 @@ TEST(Suspend, GivesTheTerminalBackUntilContinued) {
   Started started(kTariffs);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   const std::string raw = pane.settingsNow();
   pane.signal(SIGTSTP);
@@ -259,7 +239,7 @@ TEST(Suspend, GivesTheTerminalBackUntilContinued) {
   pane.signal(SIGCONT);
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.settingsNow(), raw);
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
 }
 
@@ -308,7 +288,7 @@ TEST(Resize, KeysTypedWhileTooSmallActOnlyOnceThePictureIsBack) {
   };
   pane.resize(60, 20);
   waitForNotice();
-  typeKeys(pane, "++");
+  pane.typeKeys("++");
   pane.resize(80, 25);
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "++").screen));
 
@@ -329,7 +309,7 @@ TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   pane.pressThenType("Escape", std::chrono::milliseconds(50), "[A");
-  typeKeys(pane, "+");
+  pane.typeKeys("+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
 }

@@ -213,9 +213,11 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
     script << "export " << shellQuote(variable) << '\n';
   for (const auto& name : options.unset)
     script << "unset " << name << '\n';
-  script
-      << "sh -c 'echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && exec \"$@\"'"
-      << " tirmo " << h;
+  const std::string prelude = options.prelude.empty() ? "" : options.prelude + " && ";
+  script << "sh -c "
+         << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
+                       prelude + "exec \"$@\"")
+         << " tirmo " << h;
   for (const std::string& word : programCommand(options.program))
     script << ' ' << shellQuote(word);
   script << " >&3 2>&4 3>&- 4>&- " << options.redirections << '\n'
@@ -281,6 +283,24 @@ void TmuxPane::type(std::string_view text) {
   tmux({"send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
 }
 
+void TmuxPane::typeKeys(std::string_view keys) {
+  std::string literal;
+  auto flush = [&] {
+    if (!literal.empty()) type(common::cp437::toUtf8(literal));
+    literal.clear();
+  };
+  for (char key : keys) {
+    const char* name = key == '\r' ? "Enter" : key == 27 ? "Escape" : key == 8 ? "BSpace" : nullptr;
+    if (name == nullptr) {
+      literal += key;
+      continue;
+    }
+    flush();
+    press(name);
+  }
+  flush();
+}
+
 void TmuxPane::press(std::string_view keyName) {
   tmux({"send-keys", "-t", std::string(kSession), std::string(keyName)});
 }
@@ -327,13 +347,16 @@ PaneScreen TmuxPane::capture() const {
   // One tmux command line, so the cursor and the cells are read at the same moment.
   const std::string output =
       tmux({"display-message", "-p", "-t", std::string(kSession),
-            "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag}", ";",
+            "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag} #{wrap_flag}", ";",
             "capture-pane", "-p", "-e", "-N", "-t", std::string(kSession)});
   PaneScreen pane;
   const auto firstLine = output.find('\n');
   std::istringstream header(output.substr(0, firstLine));
   int cursorFlag = 0;
-  header >> pane.columns >> pane.rows >> pane.cursorColumn >> pane.cursorRow >> cursorFlag;
+  int wrapFlag = 0;
+  header >> pane.columns >> pane.rows >> pane.cursorColumn >> pane.cursorRow >> cursorFlag >>
+      wrapFlag;
+  pane.autowrap = wrapFlag != 0;
   ++pane.cursorColumn;
   ++pane.cursorRow;
   pane.cursorVisible = cursorFlag != 0;

@@ -38,6 +38,7 @@ struct PaneScreen {
   int cursorRow = 1;  // 1-based, in the whole pane
   int cursorColumn = 1;
   bool cursorVisible = false;
+  bool autowrap = true;  // characters past the last column go on to the next row
   // Each row of the whole pane as plain UTF-8, blanks at its end dropped.
   std::vector<std::string> text;
   // What the grid cannot hold: colours outside the 16 of text mode, characters outside code page
@@ -57,6 +58,9 @@ struct PaneOptions {
   std::vector<std::string> environment;  // more NAME=value for the program, TERM too
   std::vector<std::string> unset;        // variables the program does not get
   std::string redirections;              // shell redirections of the program's streams
+  // Shell commands run in the program's own shell just before it starts, once the harness has
+  // written everything it keeps in files: a limit ("ulimit -f 0"), a directory to start in.
+  std::string prelude;
 };
 
 class TmuxPane {
@@ -67,7 +71,10 @@ class TmuxPane {
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
-  void type(std::string_view text);      // literal characters, UTF-8
+  void type(std::string_view text);  // literal characters, UTF-8
+  // Keys as the console reads them, code page 437: Enter, Esc and Backspace by their key names,
+  // so that an Esc is never read together with the keys after it; everything else literally.
+  void typeKeys(std::string_view keys);
   void press(std::string_view keyName);  // a key by tmux's name: Escape, Enter, F1, Left
   // A key by name, then after a pause literal characters, timed by the tmux server itself, as a
   // slow link would split a key's sequence.

@@ -1,0 +1,335 @@
+// The built program in a real terminal under hostile conditions: signals, resource limits, odd
+// directories, two programs in one directory, output that goes nowhere. Each row of a table is one
+// condition, and says what must hold once every program of the row has ended: the exit status;
+// the terminal (its settings as stty shows them before and after, the cursor shown, autowrap on);
+// the line below the picture (the report of a failure, or nothing); and the files (the names and
+// bytes in the program's directory, and nothing left in its TMPDIR).
+//
+// To add a row, append a Row to a table below, or make a table of your own and instantiate it with
+// INSTANTIATE_TEST_SUITE_P(YourTable, Hostile, ::testing::ValuesIn(kYourRows), rowName):
+//   name      unique, CamelCase: the test's name;
+//   start     the files in the program's directory, the environment, the shell commands run just
+//             before the program starts (a limit: "ulimit -f 0"), the redirections of its streams,
+//             the pane's size, how many programs run in the directory at once, and whether that
+//             directory lies deeper than the longest path below a directory no one may read;
+//   steps     what is done while the programs run, in order: keys(), waitForText(), sendSignal(),
+//             or a lambda over Running for anything else; a step that cannot be done throws;
+//   expected  the exit status of every program; Terminal::AsFound, or Terminal::Unchecked where
+//             no code can run (SIGKILL); the text of one pane row after the end (row 26, the line
+//             below the picture, unless a row says otherwise), "" when it must be empty; and the
+//             directory afterwards, or kUnchanged when it must hold what it started with.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/tariff_fixture.h"
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+
+namespace tirmo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A directory's entries by name: a regular file's bytes, or what else the entry is.
+using Files = std::map<std::string, std::string>;
+
+const std::string kFontBytes = std::string("font loader\0\x01\x02", 14);
+
+Files tariffsAnd(Files more) {
+  more.emplace("tirmo.cfg", TariffFixture{}.bytes());
+  return more;
+}
+
+enum class Where {
+  Fresh,                // a fresh directory
+  DeepBelowUnreadable,  // deeper than the system's longest path, below a directory no one reads
+};
+
+struct Start {
+  Files files;
+  std::vector<std::string> environment;
+  std::string prelude;
+  std::string redirections;
+  int columns = 80;
+  int rows = 27;  // room below the picture for a report and the cursor
+  int instances = 1;
+  Where where = Where::Fresh;
+};
+
+// The running programs, one pane each, all started in the same directory.
+struct Running {
+  std::vector<std::unique_ptr<TmuxPane>> panes;
+};
+
+using Step = std::function<void(Running&)>;
+
+enum class Terminal { AsFound, Unchecked };
+
+struct Expected {
+  int status = 0;
+  Terminal terminal = Terminal::AsFound;
+  std::string line;  // the text of lineRow
+  int lineRow = 26;
+  std::optional<Files> files;  // kUnchanged: what the directory started with
+};
+
+const std::optional<Files> kUnchanged;
+
+struct Row {
+  const char* name;
+  Start start;
+  std::vector<Step> steps;
+  Expected expected;
+};
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+  return info.param.name;
+}
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
+std::string paneText(const PaneScreen& screen) {
+  std::string text;
+  for (std::size_t row = 0; row < screen.text.size(); ++row) {
+    text += std::to_string(row + 1) + ": " + screen.text[row] + "\n";
+  }
+  return text;
+}
+
+// Keys typed into one program (all of them, when instance is negative).
+Step keys(std::string cp437Keys, int instance = -1) {
+  return [cp437Keys, instance](Running& running) {
+    for (std::size_t i = 0; i < running.panes.size(); ++i) {
+      if (instance < 0 || static_cast<std::size_t>(instance) == i) {
+        running.panes[i]->typeKeys(cp437Keys);
+      }
+    }
+  };
+}
+
+// Waits until every program shows the text on some row.
+Step waitForText(std::string text) {
+  return [text](Running& running) {
+    for (const auto& pane : running.panes) {
+      const PaneScreen screen = pane->waitFor([&](const PaneScreen& shown) {
+        for (const std::string& row : shown.text) {
+          if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+      });
+      bool found = false;
+      for (const std::string& row : screen.text)
+        found = found || row.find(text) != std::string::npos;
+      if (!found) throw std::runtime_error("\"" + text + "\" never shown:\n" + paneText(screen));
+    }
+  };
+}
+
+Step sendSignal(int signal, int instance = -1) {
+  return [signal, instance](Running& running) {
+    for (std::size_t i = 0; i < running.panes.size(); ++i) {
+      if (instance < 0 || static_cast<std::size_t>(instance) == i) running.panes[i]->signal(signal);
+    }
+  };
+}
+
+Step pause(std::chrono::milliseconds time) {
+  return [time](Running&) { std::this_thread::sleep_for(time); };
+}
+
+// An open directory, listed and removed through its descriptor, so that a path longer than the
+// system allows is no obstacle.
+class DirectoryHandle {
+ public:
+  explicit DirectoryHandle(int descriptor) : descriptor_(descriptor) {
+    if (descriptor_ < 0) throw std::runtime_error(std::string("open: ") + std::strerror(errno));
+  }
+  DirectoryHandle(const DirectoryHandle& parent, const std::string& name)
+      : DirectoryHandle(::openat(parent.descriptor_, name.c_str(), O_RDONLY | O_DIRECTORY)) {}
+  ~DirectoryHandle() { ::close(descriptor_); }
+  DirectoryHandle(const DirectoryHandle&) = delete;
+  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+
+  void makeDirectory(const std::string& name, mode_t mode = 0700) const {
+    if (::mkdirat(descriptor_, name.c_str(), mode) != 0)
+      throw std::runtime_error(std::string("mkdirat: ") + std::strerror(errno));
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    const int file = ::openat(descriptor_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0 || ::write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      throw std::runtime_error(std::string("writing " + name + ": ") + std::strerror(errno));
+    ::close(file);
+  }
+  void permit(const std::string& name, mode_t mode) const {
+    ::fchmodat(descriptor_, name.c_str(), mode, 0);
+  }
+
+  Files listing() const {
+    Files files;
+    const int copy = ::dup(descriptor_);
+    DIR* const listing = ::fdopendir(copy);
+    if (listing == nullptr) throw std::runtime_error("fdopendir failed");
+    ::rewinddir(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat status {};
+      ::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+      if (S_ISREG(status.st_mode)) {
+        const int file = ::openat(descriptor_, name.c_str(), O_RDONLY);
+        std::string bytes;
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(file, buffer, sizeof buffer)) > 0;)
+          bytes.append(buffer, static_cast<std::size_t>(count));
+        ::close(file);
+        files[name] = bytes;
+      } else {
+        files[name] = S_ISDIR(status.st_mode) ? "(a directory)" : "(neither file nor directory)";
+      }
+    }
+    ::closedir(listing);
+    return files;
+  }
+
+  // Removes the entry and everything below it.
+  void remove(const std::string& name) const {
+    struct stat status {};
+    if (::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (S_ISDIR(status.st_mode)) {
+      permit(name, 0700);
+      {
+        const DirectoryHandle inner(*this, name);
+        for (const auto& [entry, bytes] : inner.listing())
+          inner.remove(entry);
+      }
+      ::unlinkat(descriptor_, name.c_str(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(descriptor_, name.c_str(), 0);
+    }
+  }
+
+ private:
+  int descriptor_;
+};
+
+// The programs' directory, below a fresh temporary one.
+class Place {
+ public:
+  Place(Where where, const Files& files) {
+    const DirectoryHandle root(::open(root_.path().c_str(), O_RDONLY | O_DIRECTORY));
+    root.makeDirectory("place");
+    std::unique_ptr<DirectoryHandle> here = std::make_unique<DirectoryHandle>(root, "place");
+    if (where == Where::DeepBelowUnreadable) {
+      // Past the longest path the system tells by name (4096 bytes on Linux), the current
+      // directory can only be found by reading every directory up to the root, and one of them
+      // may not be read. Each step is entered by itself, never by the whole path.
+      prelude_ = "cd -P place";
+      const std::string step(200, 'd');
+      for (int depth = 0; depth < 24; ++depth) {
+        here->makeDirectory(step);
+        here = std::make_unique<DirectoryHandle>(*here, step);
+        prelude_ += " && cd -P " + step;
+      }
+      root.permit("place", 0300);
+    } else {
+      prelude_ = "cd -P place";
+    }
+    for (const auto& [name, bytes] : files)
+      here->write(name, bytes);
+    here_ = std::move(here);
+  }
+  ~Place() {
+    here_.reset();
+    const DirectoryHandle root(::open(root_.path().c_str(), O_RDONLY | O_DIRECTORY));
+    root.remove("place");
+  }
+
+  const std::filesystem::path& root() const { return root_.path(); }
+  // The shell commands that enter it from root().
+  const std::string& entering() const { return prelude_; }
+  Files listing() const { return here_->listing(); }
+
+ private:
+  TempDir root_;
+  std::string prelude_;
+  std::unique_ptr<DirectoryHandle> here_;
+};
+
+class Hostile : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Hostile, EndsAsTheRowExpects) {
+  const Row& row = GetParam();
+  const Start& start = row.start;
+  const Place place(start.where, start.files);
+  const TempDir tmpdir;
+  Running running;
+  for (int i = 0; i < start.instances; ++i) {
+    PaneOptions options;
+    options.workingDirectory = place.root();
+    options.columns = start.columns;
+    options.rows = start.rows;
+    options.environment = start.environment;
+    options.environment.push_back("TMPDIR=" + tmpdir.path().string());
+    options.prelude = place.entering() + (start.prelude.empty() ? "" : " && " + start.prelude);
+    options.redirections = start.redirections;
+    running.panes.push_back(std::make_unique<TmuxPane>(options));
+  }
+  for (const Step& step : row.steps)
+    step(running);
+
+  const Expected& expected = row.expected;
+  for (std::size_t i = 0; i < running.panes.size(); ++i) {
+    const TmuxPane& pane = *running.panes[i];
+    SCOPED_TRACE("program " + std::to_string(i + 1));
+    const std::optional<int> status = pane.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running:\n" << paneText(pane.capture());
+    EXPECT_EQ(*status, expected.status) << paneText(pane.capture());
+    const PaneScreen screen = pane.waitUntilSettled();
+    if (expected.terminal == Terminal::AsFound) {
+      EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore()) << "stty -g after and before";
+      EXPECT_TRUE(screen.cursorVisible) << "the cursor is left hidden";
+      EXPECT_TRUE(screen.autowrap) << "autowrap is left off";
+    }
+    EXPECT_EQ(screen.text.at(static_cast<std::size_t>(expected.lineRow - 1)), expected.line)
+        << "row " << expected.lineRow << " of:\n"
+        << paneText(screen);
+  }
+  EXPECT_EQ(place.listing(), expected.files.value_or(start.files));
+  EXPECT_EQ(DirectoryHandle(::open(tmpdir.path().c_str(), O_RDONLY | O_DIRECTORY)).listing(),
+            Files{})
+      << "left behind in TMPDIR";
+}
+
+// The font loader's lines, files in odd spellings, and ends no code can see.
+const Row kFileRows[] = {
+    {"FontDatEscAtTheCount",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}})},
+     {waitForText("Montako puhelua soitit?"), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    {"TermAtTheCount",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}})},
+     {waitForText("Montako puhelua soitit?"), sendSignal(SIGTERM)},
+     {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, Hostile, ::testing::ValuesIn(kFileRows), rowName);
+
+}  // namespace
+}  // namespace tirmo::testing
