@@ -107,7 +107,7 @@ release-strict:
 # and the .changes.
 package:
 	@scripts/install-deps package test
-	@$(call quietly,scripts/build-package $(PACKAGE))
+	@$(call quietly,JOBS=$(JOBS) scripts/build-package $(PACKAGE))
 	@ls $(PACKAGE)/*.deb $(PACKAGE)/*.changes
 
 # The packages' contents, the program and its manuals as installed from them, and lintian on the
