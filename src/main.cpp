@@ -1,19 +1,25 @@
 // tirmo: works out telephone charges from the tariffs in tirmo.cfg, on a full-screen text display.
 // It has no settings: the locale and colour variables of the environment only choose how the
-// terminal is driven and the language of the messages outside the screens. The command line is read
-// first and, when it asks for anything but the program itself, answered without touching the
+// terminal is driven and the language of the messages outside the screens. The command line is
+// read first and, when it asks for anything but the program itself, answered without touching the
 // terminal.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "check/tariff_check.h"
+#include "common/abrupt_end.h"
 #include "common/failure.h"
 #include "control/cycle.h"
 #include "files/file_system.h"
+#include "files/private_directory.h"
 #include "messages/messages.h"
 #include "options/options.h"
 #include "screen/text_console.h"
@@ -23,6 +29,9 @@
 #include "terminal/terminal_traits.h"
 
 namespace {
+
+using tirmo::messages::formatted;
+using tirmo::messages::translated;
 
 void write(std::FILE* stream, const std::string& text,
            const tirmo::terminal::TerminalTraits& traits) {
@@ -57,22 +66,47 @@ std::optional<int> answer(const tirmo::options::Command& command,
   return std::nullopt;
 }
 
-}  // namespace
+// The exit status of a failure that is the program's own, reported on one line; 2 is the command
+// line's misuse and the answers' output that could not be written.
+constexpr int kFailureStatus = 1;
+constexpr int kOutputErrorStatus = 2;
 
-int main(int argc, char** argv) {
-  using namespace tirmo;
-  messages::useUserLanguage(files::programDirectory());
-  const terminal::TerminalTraits traits =
-      terminal::detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                             std::getenv("COLORTERM"), std::getenv("TERM"));
-  const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-  if (const auto status =
-          answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
-    return *status;
+// Whether everything written on standard output reached it, checked once the answer is complete,
+// as GNU tools check at close: a full disk or a closed pipe shows only when the buffer goes out.
+bool outputReachedItsFile() {
+  std::cout.flush();
+  return std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
+// The one line for a failure of the system under the program: memory, descriptors, pipes.
+std::string systemFailureReport(const std::error_code& error) {
+  if (error == std::errc::too_many_files_open ||
+      error == std::errc::too_many_files_open_in_system) {
+    return std::string("tirmo: ") + translated("too many open files");
   }
+  if (error == std::errc::not_enough_memory) {
+    return std::string("tirmo: ") + translated("out of memory");
+  }
+  return "tirmo: " + formatted(translated("system error %d"), error.value());
+}
+
+// Reports a failure that may have left too little memory to make the report with: then at least
+// the status tells it.
+template <typename Report>
+void reportFailure(Report line, const tirmo::terminal::TerminalTraits& traits) noexcept {
+  try {
+    report(line(), traits);
+  } catch (...) {
+    std::fputs("tirmo\n", stderr);
+  }
+}
+
+// The program in the terminal. Every failure it can meet ends here or in main's catch, once the
+// terminal and its private directory are given back by the destructors of this scope.
+int runInTerminal(const tirmo::terminal::TerminalTraits& traits) {
+  using namespace tirmo;
   if (!terminal::standardStreamsAreTerminal()) {
-    report(std::string("tirmo: ") +
-               messages::translated("standard input and output must be a terminal"),
+    report(std::string("tirmo: ") + translated("standard input and output must be a terminal"),
            traits);
     return 2;
   }
@@ -80,11 +114,10 @@ int main(int argc, char** argv) {
     report(
         "tirmo: " +
             (term != nullptr && *term != '\0'
-                 ? messages::formatted(messages::translated("the terminal cannot move its "
-                                                            "cursor or show colours (TERM is "
-                                                            "\"%s\")"),
-                                       term)
-                 : std::string(messages::translated(
+                 ? formatted(translated("the terminal cannot move its cursor or show colours "
+                                        "(TERM is \"%s\")"),
+                             term)
+                 : std::string(translated(
                        "the terminal cannot move its cursor or show colours (TERM is not set)"))),
         traits);
     return 2;
@@ -98,7 +131,49 @@ int main(int argc, char** argv) {
     // The report goes on the line below the picture, once the terminal is back as it was.
     terminal.restore();
     report(failure.report, traits);
-    return 1;
+    return kFailureStatus;
   }
   return 0;
+}
+
+// What the command line asks for, and the program in the terminal when it asks for nothing else.
+int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
+  using namespace tirmo;
+  const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+  if (const auto status =
+          answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
+    if (outputReachedItsFile()) return *status;
+    report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
+    return kOutputErrorStatus;
+  }
+  return runInTerminal(traits);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tirmo;
+  messages::useUserLanguage(files::programDirectory());
+  // A file grown past the size limit (ulimit -f) is the write's failure, which the program
+  // reports, not a signal that kills it and leaves its private directory behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // A signal that ends the program from its handler runs no destructor: the private directory of
+  // the directory question is removed there too.
+  common::setAbruptEndAction(files::removeLivePrivateDirectory);
+  const terminal::TerminalTraits traits =
+      terminal::detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
+                             std::getenv("COLORTERM"), std::getenv("TERM"));
+  // Every exception is caught here, outside the scope that owns the terminal and the private
+  // directory, so both are given back before the report is written.
+  try {
+    return run(argc, argv, traits);
+  } catch (const std::bad_alloc&) {
+    reportFailure([] { return std::string("tirmo: ") + translated("out of memory"); }, traits);
+  } catch (const std::system_error& failure) {
+    reportFailure([&] { return systemFailureReport(failure.code()); }, traits);
+  } catch (...) {
+    reportFailure([] { return std::string("tirmo: ") + translated("the program cannot go on"); },
+                  traits);
+  }
+  return kFailureStatus;
 }

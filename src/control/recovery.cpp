@@ -58,7 +58,7 @@ void runBatchFile(Program& program, const std::string& field) {
   orFailWhileRecovering(
       messages::translated("cannot make a directory for the batch file in %s (error %d)"), root,
       [&] { directory.emplace(root); });
-  const std::string batch = directory->path() + "/" + std::string(kBatchName);
+  const std::string batch = directory->file(kBatchName);
   orFailWhileRecovering(messages::translated("cannot write the batch file %s (error %d)"), batch,
                         [&] { files::writeFile(batch, "@echo off\r\ncd\\" + field); });
   program.shell.runCommand(batch);

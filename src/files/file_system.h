@@ -1,5 +1,5 @@
-// The directories as the program uses them: what a directory holds, the current directory,
-// renaming within it, and what stands at a path. Paths are UTF-8 text with "/" between names; one
+// The directories as the program uses them: what a directory holds, changing the current
+// directory, and what stands at a path. Paths are UTF-8 text with "/" between names; one
 // that begins with "/" starts at the root of the file system (of the current drive, where there
 // are drives), any other at the current directory.
 //
@@ -29,10 +29,6 @@ EntryKind entryKind(const std::string& path);
 // may.
 std::optional<std::string> readRefusal(const std::string& path);
 
-// The absolute path of the current directory. Fails with PathAccess when the system cannot tell
-// it (the directory has been removed, or a directory above it cannot be searched).
-std::string currentDirectory();
-
 // The absolute path of the directory that holds the running program's file, links followed, for
 // what is installed beside it; nothing where the system does not tell (Linux without /proc).
 std::optional<std::string> programDirectory();
@@ -40,9 +36,5 @@ std::optional<std::string> programDirectory();
 // Makes path the current directory; false, with the current directory as it was, when it cannot
 // be entered.
 bool changeDirectory(const std::string& path);
-
-// Renames the entry at from to to, never replacing what already stands at to; false, with nothing
-// changed, when it cannot.
-bool renameWithoutReplacing(const std::string& from, const std::string& to);
 
 }  // namespace tirmo::files

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,31 @@ int openRegularFile(const std::string& path) {
   return descriptor;
 }
 
+// What a signal handler may remove of the private directory made last: its path and the paths of
+// its files as characters in static storage, published through lock-free atomics, so that nothing
+// is allocated or locked on the way out. A path too long to keep here is too long to open anyway.
+struct LivePrivateDirectory {
+  static constexpr std::size_t kPathRoom = 4096;
+  static constexpr std::size_t kFileRoom = 4;
+  char directory[kPathRoom];
+  char files[kFileRoom][kPathRoom];
+  std::atomic<std::size_t> fileCount{0};
+  std::atomic<bool> live{false};
+};
+LivePrivateDirectory livePrivate;
+static_assert(std::atomic<std::size_t>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
+
+bool keep(char (&room)[LivePrivateDirectory::kPathRoom], const std::string& path) {
+  if (path.size() >= sizeof room) return false;
+  std::memcpy(room, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool isLive(const std::string& path) {
+  return livePrivate.live.load() && path == livePrivate.directory;
+}
+
 }  // namespace
 
 InputFile::InputFile(const std::string& path) : handle_(openRegularFile(path)) {}
@@ -103,16 +129,6 @@ std::optional<std::string> readRefusal(const std::string& path) {
   return std::string(std::strerror(errno));
 }
 
-std::string currentDirectory() {
-  std::string path(256, '\0');
-  while (::getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) common::fail(FailureNumber::PathAccess);
-    path.resize(path.size() * 2);
-  }
-  path.resize(std::strlen(path.c_str()));
-  return path;
-}
-
 std::optional<std::string> programDirectory() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -122,12 +138,6 @@ std::optional<std::string> programDirectory() {
 
 bool changeDirectory(const std::string& path) {
   return ::chdir(path.c_str()) == 0;
-}
-
-bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ||
-         // File systems without an atomic no-replace rename: link fails when the target exists.
-         (errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0);
 }
 
 std::string temporaryRoot() {
@@ -140,12 +150,42 @@ std::string temporaryRoot() {
 }
 
 PrivateDirectory::PrivateDirectory(const std::string& root) : path_(root + "/tirmo-XXXXXX") {
+  livePrivate.live.store(false);
   if (::mkdtemp(path_.data()) == nullptr) failWith(errno);
+  livePrivate.fileCount.store(0);
+  if (keep(livePrivate.directory, path_)) livePrivate.live.store(true);
 }
 
 PrivateDirectory::~PrivateDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  // The files it was asked for first, by name: that takes no descriptor, so the directory goes even
+  // when every descriptor the program may have is in use. Anything else in it, by a listing.
+  for (const std::string& file : files_)
+    ::unlink(file.c_str());
+  if (::rmdir(path_.c_str()) != 0 && errno != ENOENT) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  if (isLive(path_)) livePrivate.live.store(false);
+}
+
+std::string PrivateDirectory::file(std::string_view name) {
+  std::string path = path_ + "/" + std::string(name);
+  files_.push_back(path);
+  // Kept before the file can exist, so that no moment has it there unknown to the handler.
+  const std::size_t count = livePrivate.fileCount.load();
+  if (isLive(path_) && count < LivePrivateDirectory::kFileRoom &&
+      keep(livePrivate.files[count], path)) {
+    livePrivate.fileCount.store(count + 1);
+  }
+  return path;
+}
+
+void removeLivePrivateDirectory() {
+  if (!livePrivate.live.exchange(false)) return;
+  const std::size_t count = livePrivate.fileCount.load();
+  for (std::size_t i = 0; i < count && i < LivePrivateDirectory::kFileRoom; ++i)
+    ::unlink(livePrivate.files[i]);
+  ::rmdir(livePrivate.directory);
 }
 
 void writeFile(const std::string& path, std::string_view bytes) {

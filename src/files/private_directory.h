@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tirmo::files {
 
@@ -22,10 +23,20 @@ class PrivateDirectory {
   PrivateDirectory& operator=(const PrivateDirectory&) = delete;
 
   const std::string& path() const { return path_; }
+  // The path of a file called name inside it. Every file the program puts in the directory is
+  // named through this, so that it can be removed by name where a listing is not possible: when
+  // no descriptor is left, and in removeLivePrivateDirectory.
+  std::string file(std::string_view name);
 
  private:
   std::string path_;
+  std::vector<std::string> files_;
 };
+
+// Removes the private directory made last, if it still exists, with the files named through its
+// file(): for a way out where no destructor runs, a signal that ends the program.
+// Async-signal-safe.
+void removeLivePrivateDirectory();
 
 // Creates the file, or empties the one there, and writes the bytes; a link at path is refused.
 void writeFile(const std::string& path, std::string_view bytes);

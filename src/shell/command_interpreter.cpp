@@ -67,13 +67,6 @@ void changeDirectory(std::string_view path) {
   if (const auto target = files::resolvePath(*name)) files::changeDirectory(*target);
 }
 
-// A name of an entry in the current directory and of nothing else: no separator of either kind
-// and not the directory itself or the one above it.
-bool namesAnEntryHere(std::string_view name) {
-  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." &&
-         name != "..";
-}
-
 }  // namespace
 
 void CommandInterpreter::runCommand(std::string_view commandLine) {
@@ -85,8 +78,6 @@ void CommandInterpreter::runLine(std::string_view line, bool inBatch) {
   if (!line.empty() && line.front() == '@') line = trimStart(line.substr(1));
   if (startsWithWord(line, "cd", " \t\\/.")) {
     changeDirectory(line.substr(2));
-  } else if (startsWithWord(line, "ren", kBlanks)) {
-    rename(line.substr(3));
   } else if (startsWithWord(line, "mode", kBlanks)) {
     std::string_view arguments = line.substr(4);
     if (takeWord(arguments) == "80" && trimStart(arguments).empty()) terminal_.resetDisplay();
@@ -96,35 +87,12 @@ void CommandInterpreter::runLine(std::string_view line, bool inBatch) {
     std::string_view rest = line;
     const std::string_view program = takeWord(rest);
     // A batch file runs its lines here; a batch file named inside one would not come back to it,
-    // so it is not started. Programs (the font loader) set up nothing the console depends on on
-    // this platform, and no file is ever executed as machine code.
+    // so it is not started. Programs set up nothing the console depends on on this platform, and
+    // no file is ever executed as machine code. The font loader's lines ("ren font.dat a.com",
+    // "a.com", "ren a.com font.dat") therefore change nothing, "ren" included: renaming the loader
+    // to run it would serve nothing and only risk the user's file, which a second spelling of its
+    // name, a signal or a second program between the two renames would leave as a.com for good.
     if (!inBatch && endsWithIgnoringCase(program, ".bat")) runBatchFile(program);
-  }
-}
-
-// "ren old new": renames an entry of the current directory within it, and never replaces an
-// existing file, whatever the case of its name. A name with a directory part changes nothing, so
-// that no line can move a file in from elsewhere or out to elsewhere.
-void CommandInterpreter::rename(std::string_view arguments) {
-  const std::string_view fromWord = takeWord(arguments);
-  const std::string_view toWord = takeWord(arguments);
-  if (!namesAnEntryHere(fromWord) || !namesAnEntryHere(toWord) || !trimStart(arguments).empty()) {
-    return;
-  }
-  const std::optional<std::string> from = fileName(fromWord);
-  const std::optional<std::string> typedTo = fileName(toWord);
-  if (!from || !typedTo || files::findEntry(".", *typedTo)) return;
-  std::string to = *typedTo;
-  const auto source = files::findEntry(".", *from);
-  if (!source) return;
-  const std::string directory = files::currentDirectory();
-  const std::string sourcePath = files::joinPath(directory, *source);
-  if (lastRenamed_ && sourcePath == lastRenamed_->to &&
-      files::sameNameIgnoringCase(to, lastRenamed_->fromName)) {
-    to = lastRenamed_->fromName;
-  }
-  if (files::renameWithoutReplacing(*source, to)) {
-    lastRenamed_ = Renamed{*source, files::joinPath(directory, to)};
   }
 }
 

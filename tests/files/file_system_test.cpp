@@ -83,52 +83,17 @@ TEST(FileSystem, ListsTheNamesOfADirectoryWithoutItselfAndItsParent) {
   EXPECT_TRUE(files::entryNames("file").empty());
 }
 
-TEST(FileSystem, RenamesOnlyWhereNothingStandsAtTheNewName) {
-  const struct {
-    const char* from;
-    const char* to;
-    bool renamed;
-  } cases[] = {
-      {"file", "new", true},     {"dir", "new", true},        {"dangling", "new", true},
-      {"file", "link", false},   {"file", "dangling", false}, {"file", "dir", false},
-      {"missing", "new", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
-    Entries entries;
-    const auto before = fs::symlink_status(c.to).type();
-    EXPECT_EQ(files::renameWithoutReplacing(c.from, c.to), c.renamed);
-    EXPECT_EQ(fs::exists(fs::symlink_status(c.from)),
-              !c.renamed && std::string(c.from) != "missing");
-    if (!c.renamed) {
-      EXPECT_EQ(fs::symlink_status(c.to).type(), before);
-    }
-  }
-}
-
 TEST(FileSystem, ChangesToADirectoryAndStaysWhereItIsOtherwise) {
   Entries entries;
   const fs::path base = fs::current_path();
-  EXPECT_EQ(files::currentDirectory(), base.string());
   for (const char* path : {"file", "missing", "fifo", "dangling"}) {
     EXPECT_FALSE(files::changeDirectory(path)) << path;
     EXPECT_EQ(fs::current_path(), base) << path;
   }
   EXPECT_TRUE(files::changeDirectory("dir"));
-  EXPECT_EQ(files::currentDirectory(), (base / "dir").string());
+  EXPECT_EQ(fs::current_path(), base / "dir");
   EXPECT_TRUE(files::changeDirectory(".."));
   EXPECT_EQ(fs::current_path(), base);
-}
-
-// A current directory that has been removed has no path the system can tell: that is the
-// program's failure, not an exception of the system's.
-TEST(FileSystem, ACurrentDirectoryThatIsGoneFailsWithPathAccess) {
-  TempDir directory;
-  fs::create_directory("gone");
-  ASSERT_TRUE(files::changeDirectory("gone"));
-  fs::remove(directory.path() / "gone");
-  EXPECT_EQ(failureOf([] { files::currentDirectory(); }), FailureNumber::PathAccess);
-  fs::current_path(directory.path());
 }
 
 TEST(FileSystem, PrivateFilesFailWithTheProgramsFailures) {
@@ -158,6 +123,24 @@ TEST(FileSystem, PrivateFilesFailWithTheProgramsFailures) {
   }
   EXPECT_EQ(fs::symlink_status("link").type(), fs::file_type::symlink);
   EXPECT_EQ(files::readWholeFile("file"), "bytes\0\x1A after"s);
+}
+
+// A signal that ends the program runs no destructor; its handler removes the private directory
+// that lives at that moment, with the files named in it, and nothing once it is gone.
+TEST(PrivateDirectory, TheAbruptEndRemovesTheOneThatLives) {
+  TempDir root;
+  std::string path;
+  {
+    files::PrivateDirectory directory(root.path().string());
+    path = directory.path();
+    files::writeFile(directory.file("TIRMOCFG.BAT"), "@echo off\r\ncd\\x");
+    files::removeLivePrivateDirectory();
+    EXPECT_FALSE(fs::exists(path));
+  }
+  files::PrivateDirectory later(root.path().string());
+  { files::PrivateDirectory gone(root.path().string()); }
+  files::removeLivePrivateDirectory();
+  EXPECT_TRUE(fs::exists(later.path())) << "only the one made last, while it lives";
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ enum class Where {
 
 struct Start {
   Files files;
+  std::vector<std::string> arguments;
   std::vector<std::string> environment;
   std::string prelude;
   std::string redirections;
@@ -69,6 +70,7 @@ struct Start {
   int rows = 27;  // room below the picture for a report and the cursor
   int instances = 1;
   Where where = Where::Fresh;
+  bool unsanitized = false;  // for a limit on memory or descriptors
 };
 
 // The running programs, one pane each, all started in the same directory.
@@ -83,7 +85,7 @@ enum class Terminal { AsFound, Unchecked };
 struct Expected {
   int status = 0;
   Terminal terminal = Terminal::AsFound;
-  std::string line;  // the text of lineRow
+  std::string line;  // the text of lineRow, where "*" stands for any characters
   int lineRow = 26;
   std::optional<Files> files;  // kUnchanged: what the directory started with
 };
@@ -103,6 +105,17 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 
 void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
+}
+
+// Whether text is the pattern, where each "*" in it stands for any run of characters.
+bool matches(std::string_view text, std::string_view pattern) {
+  const auto star = pattern.find('*');
+  if (star == std::string_view::npos) return text == pattern;
+  if (!text.starts_with(pattern.substr(0, star))) return false;
+  for (std::size_t from = star; from <= text.size(); ++from) {
+    if (matches(text.substr(from), pattern.substr(star + 1))) return true;
+  }
+  return false;
 }
 
 std::string paneText(const PaneScreen& screen) {
@@ -288,6 +301,8 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
     options.environment = start.environment;
     options.environment.push_back("TMPDIR=" + tmpdir.path().string());
     options.prelude = place.entering() + (start.prelude.empty() ? "" : " && " + start.prelude);
+    options.arguments = start.arguments;
+    if (start.unsanitized) options.program = TIRMO_UNSANITIZED_BINARY;
     options.redirections = start.redirections;
     running.panes.push_back(std::make_unique<TmuxPane>(options));
   }
@@ -307,8 +322,9 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
       EXPECT_TRUE(screen.cursorVisible) << "the cursor is left hidden";
       EXPECT_TRUE(screen.autowrap) << "autowrap is left off";
     }
-    EXPECT_EQ(screen.text.at(static_cast<std::size_t>(expected.lineRow - 1)), expected.line)
-        << "row " << expected.lineRow << " of:\n"
+    EXPECT_TRUE(
+        matches(screen.text.at(static_cast<std::size_t>(expected.lineRow - 1)), expected.line))
+        << "row " << expected.lineRow << " is not \"" << expected.line << "\" in:\n"
         << paneText(screen);
   }
   EXPECT_EQ(place.listing(), expected.files.value_or(start.files));
@@ -317,19 +333,144 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
       << "left behind in TMPDIR";
 }
 
-// The font loader's lines, files in odd spellings, and ends no code can see.
-const Row kFileRows[] = {
-    {"FontDatEscAtTheCount",
+const char* const kCountQuestion = "Montako puhelua soitit?";
+const char* const kDirectoryQuestion = "Tarvittavia tiedostoja ei löydy";
+// Two whole calculations, each followed by Enter and so by a new cycle that runs the font
+// loader's lines again.
+const char* const kTwoCycles = "+\rp+\r\r+\rp+\r\r";
+const std::string kOtherFontBytes = "the other spelling's own bytes";
+
+// The font loader's lines, whatever the loader is called and whatever stands beside it, and ends
+// no code can see: nothing renames a file, so nothing is left renamed.
+const Row kFontRows[] = {
+    {"FontDatOverThreeCycles",
      {tariffsAnd({{"FONT.DAT", kFontBytes}})},
-     {waitForText("Montako puhelua soitit?"), keys("\x1b")},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
      {0, Terminal::AsFound, "", 26, kUnchanged}},
-    {"TermAtTheCount",
-     {tariffsAnd({{"FONT.DAT", kFontBytes}})},
-     {waitForText("Montako puhelua soitit?"), sendSignal(SIGTERM)},
+    {"FontDatAndFontDatInMixedCase",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}})},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    {"AnACOfTheUsersOwnAndNoFontDat",
+     {tariffsAnd({{"a.com", "the user's own program"}})},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    // Stopped after the loader's lines, a TERM waits for the continuation and then ends it.
+    {"TermWhileStoppedAtTheCount",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}})},
+     {waitForText(kCountQuestion), sendSignal(SIGSTOP), sendSignal(SIGTERM), pause(100ms),
+      sendSignal(SIGCONT)},
      {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
+    {"KillAtTheCount",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}})},
+     {waitForText(kCountQuestion), sendSignal(SIGKILL)},
+     {128 + SIGKILL, Terminal::Unchecked, "*", 26, kUnchanged}},
+    // The kill lands while the typed cycles run, at a moment no one chooses: any moment will do.
+    {"KillWhileCyclesRun",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}})},
+     {waitForText(kCountQuestion), keys(kTwoCycles), keys(kTwoCycles), sendSignal(SIGKILL)},
+     {128 + SIGKILL, Terminal::Unchecked, "*", 26, kUnchanged}},
+    {"TwoProgramsInOneDirectory",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}, {"Font.Dat", kOtherFontBytes}}),
+      {},
+      {},
+      "",
+      "",
+      80,
+      27,
+      2},
+     {waitForText(kCountQuestion), keys(kTwoCycles), keys(kTwoCycles), waitForText(kCountQuestion),
+      keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, Hostile, ::testing::ValuesIn(kFileRows), rowName);
+INSTANTIATE_TEST_SUITE_P(FontLoader, Hostile, ::testing::ValuesIn(kFontRows), rowName);
+
+const Step kAtTheDirectoryQuestion[] = {waitForText(kDirectoryQuestion), keys("x")};
+
+Start limited(Files files, std::string prelude, bool unsanitized = false) {
+  Start start{std::move(files)};
+  start.prelude = std::move(prelude);
+  start.unsanitized = unsanitized;
+  return start;
+}
+
+// A report that names the batch file's path in TMPDIR needs a pane wider than the picture.
+Start wide(Start start) {
+  start.columns = 120;
+  return start;
+}
+
+// Thirty thousand empty files with names of 200 characters, and more.
+Files manyNamesAnd(Files more) {
+  for (int i = 0; i < 30000; ++i) {
+    more.emplace(std::to_string(i) + std::string(200, 'n'), "");
+  }
+  return more;
+}
+
+Start answering(std::vector<std::string> arguments, std::string redirections) {
+  Start start{tariffsAnd({})};
+  start.arguments = std::move(arguments);
+  start.redirections = std::move(redirections);
+  return start;
+}
+
+// Limits, odd directories and output that goes nowhere: each failure is the program's own, told
+// in one line (in English: the built program has no catalogue beside it), never a kill or an
+// abort, and nothing is left behind.
+const Row kLimitRows[] = {
+    // The batch file cannot grow past 0 bytes: the write fails, the private directory goes.
+    {"FileSizeLimitAtTheDirectoryQuestion",
+     wide(limited({{"FONT.DAT", kFontBytes}}, "ulimit -f 0")),
+     {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], keys("somewhere\r")},
+     {1, Terminal::AsFound, "tirmo: cannot write the batch file */TIRMOCFG.BAT (error 75)", 26,
+      kUnchanged}},
+    {"DeepBelowAnUnreadableDirectory",
+     {tariffsAnd({{"FONT.DAT", kFontBytes}}),
+      {},
+      {},
+      "",
+      "",
+      80,
+      27,
+      1,
+      Where::DeepBelowUnreadable},
+     {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    {"FourDescriptors",
+     limited(tariffsAnd({}), "ulimit -n 4", true),
+     {},
+     {1, Terminal::AsFound, "tirmo: *", 1, kUnchanged}},
+    // The wake pipe takes the last two descriptors: the tariff file cannot be opened, and then
+    // neither can the batch file; its directory is removed by name all the same.
+    {"FiveDescriptorsAtTheDirectoryQuestion",
+     wide(limited(tariffsAnd({}), "ulimit -n 5", true)),
+     {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], keys("somewhere\r")},
+     {1, Terminal::AsFound, "tirmo: cannot write the batch file */TIRMOCFG.BAT (error 75)", 26,
+      kUnchanged}},
+    // The tariff file is not spelt in capitals, and among many long names: finding it lists them
+    // all,
+    // more than the address space left holds, before the first picture.
+    {"SmallAddressSpaceAndALargeDirectory",
+     limited(tariffsAnd(manyNamesAnd({})), "ulimit -v 8000", true),
+     {},
+     {1, Terminal::AsFound, "tirmo: out of memory", 1, kUnchanged}},
+    {"HelpIntoAFullDevice",
+     answering({"--help"}, ">/dev/full"),
+     {},
+     {2, Terminal::AsFound, "tirmo: cannot write to standard output", 1, kUnchanged}},
+    {"VersionIntoAFullDevice",
+     answering({"--version"}, ">/dev/full"),
+     {},
+     {2, Terminal::AsFound, "tirmo: cannot write to standard output", 1, kUnchanged}},
+    {"CheckIntoAFullDevice",
+     answering({"--check"}, ">/dev/full"),
+     {},
+     {2, Terminal::AsFound, "tirmo: cannot write to standard output", 1, kUnchanged}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, Hostile, ::testing::ValuesIn(kLimitRows), rowName);
 
 }  // namespace
 }  // namespace tirmo::testing

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/cp437.h"
 #include "support/golden.h"
 #include "support/scripted_program.h"
+#include "support/temp_dir.h"
 
 namespace tirmo::testing {
 namespace {
@@ -46,6 +49,39 @@ TEST(MainScreen, RunsTheFontLoaderThenPaintsTheFrameAndTitle) {
   EXPECT_EQ(painting.shell.lines,
             (std::vector<std::string>{"ren font.dat a.com", "a.com", "ren a.com font.dat"}));
   EXPECT_TRUE(matchesGolden(painting.console.image(), "main_screen"));
+}
+
+// The directory's files by name and bytes, after each command line run, so that a signal or a kill
+// at any moment between two lines finds what the moment after the last one shows.
+struct DirectoryWatchingInterpreter : RecordingInterpreter {
+  using RecordingInterpreter::RecordingInterpreter;
+  using Files = std::map<std::string, std::string>;
+  std::vector<Files> afterEachLine;
+
+  static Files filesHere() {
+    Files files;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      files[entry.path().filename().string()] = fileBytes(entry.path());
+    return files;
+  }
+  void runCommand(std::string_view commandLine) override {
+    RecordingInterpreter::runCommand(commandLine);
+    afterEachLine.push_back(filesHere());
+  }
+};
+
+// The font loader's lines are run, and leave every file as it was after each of them: the loader
+// in either of two spellings and an a.com of the user's keep their names and bytes at every moment.
+TEST(MainScreen, TheFontLoaderLinesChangeNoFileAtAnyMoment) {
+  ScriptedProgram<ScriptedTerminal, DirectoryWatchingInterpreter> painting;
+  for (const char* name : {"FONT.DAT", "Font.Dat", "a.com"})
+    painting.directory.write(name, std::string("the bytes of ") + name);
+  const auto before = DirectoryWatchingInterpreter::filesHere();
+  screen::paintMainScreen(painting.console, painting.shell);
+  ASSERT_EQ(painting.shell.afterEachLine.size(), 3U);
+  for (std::size_t line = 0; line < 3; ++line) {
+    EXPECT_EQ(painting.shell.afterEachLine[line], before) << painting.shell.lines[line];
+  }
 }
 
 TEST(CountBox, ShowsTheResetCountInWhite) {

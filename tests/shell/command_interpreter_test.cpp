@@ -1,5 +1,5 @@
-// The built-in command interpreter, run on real files in a fresh directory: renaming, the font
-// loader, "mode 80", batch files that change directory, and lines it must leave alone.
+// The built-in command interpreter, run on real files in a fresh directory: the font loader's
+// lines, "mode 80", batch files that change directory, and lines it must leave alone.
 #include "shell/command_interpreter.h"
 
 #include <gtest/gtest.h>
@@ -74,146 +74,55 @@ std::string withDirectory(std::string text, const fs::path& directory) {
   return text;
 }
 
-TEST(Rename, RenamesByANameOfAnyCaseAndNeverReplaces) {
-  const struct {
-    const char* line;
-    Files before;
-    Files after;
-  } cases[] = {
-      {"ren x.txt y.txt", {{"x.txt", "1"}}, {{"y.txt", "1"}}},
-      {"ren z.txt y.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
-      {"REN report.txt NEW.TXT", {{"Report.TXT", "1"}}, {{"NEW.TXT", "1"}}},
-      {"REN OLD.DAT new.dat", {{"OLD.DAT", "1"}}, {{"new.dat", "1"}}},
-      {"Ren old.dat\tnew.dat", {{"OLD.DAT", "1"}}, {{"new.dat", "1"}}},
-      {"  ren   x.txt   y.txt  ", {{"x.txt", "1"}}, {{"y.txt", "1"}}},
-      {"ren x.txt y.txt", {{"x.txt", "1"}, {"y.txt", "2"}}, {{"x.txt", "1"}, {"y.txt", "2"}}},
-      {"ren x.txt y.txt", {{"x.txt", "1"}, {"Y.TXT", "2"}}, {{"x.txt", "1"}, {"Y.TXT", "2"}}},
-      {"ren X.TXT y.txt", {{"x.txt", "1"}, {"Y.txt", "2"}}, {{"x.txt", "1"}, {"Y.txt", "2"}}},
-      {"ren x.txt y.txt", {{"x.txt", "1"}, {"y.TXT", "/"}}, {{"x.txt", "1"}, {"y.TXT", "/"}}},
-      // An exact name is taken before one that differs in case; otherwise the first in byte order.
-      {"ren a.txt c.txt", {{"A.TXT", "1"}, {"a.txt", "2"}}, {{"A.TXT", "1"}, {"c.txt", "2"}}},
-      {"ren a.TXT c.txt", {{"A.TXT", "1"}, {"a.txt", "2"}}, {{"c.txt", "1"}, {"a.txt", "2"}}},
-      {"ren \x84.txt \x8E.dat", {{"ä.txt", "1"}}, {{"Ä.dat", "1"}}},
-      {"ren x.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
-      {"ren", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
-      {"ren x.txt y.txt z.txt", {{"x.txt", "1"}}, {{"x.txt", "1"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    Shell shell;
-    shell.make(c.before);
-    shell.run(c.line);
-    EXPECT_EQ(shell.entries(), c.after);
-  }
-}
-
-// Nothing outside the current directory is ever renamed, nor anything into or out of it: a name
-// with a directory part, by either separator, or the directory itself or the one above it, names
-// nothing for ren. The current directory is "here", inside the test directory.
-TEST(Rename, ANameWithADirectoryPartChangesNothing) {
-  const Files tree = {
-      {"outside.txt", "1"}, {"here", "/"},           {"here/x.txt", "2"},
-      {"here/sub", "/"},    {"here/sub/y.txt", "3"}, {"here/a\\b", "4"},
-  };
-  const char* const lines[] = {
-      "ren {path}/outside.txt moved.txt",
-      "ren {dir}\\outside.txt moved.txt",
-      "ren ../outside.txt moved.txt",
-      "ren ..\\outside.txt moved.txt",
-      "ren sub/y.txt moved.txt",
-      "ren sub\\y.txt moved.txt",
-      "ren a\\b moved.txt",
-      "ren ./x.txt moved.txt",
-      "ren x.txt {path}/moved.txt",
-      "ren x.txt ../moved.txt",
-      "ren x.txt ..\\moved.txt",
-      "ren x.txt sub/moved.txt",
-      "ren x.txt sub\\moved.txt",
-      "ren x.txt ./moved.txt",
-      "ren .. moved",
-      "ren . moved",
-      "ren x.txt ..",
-      "ren x.txt .",
-  };
-  const auto inHere = [&](Shell& shell) {
-    shell.make(tree);
-    fs::current_path(shell.directory.path() / "here");
-  };
-  {
-    Shell shell;
-    inHere(shell);
-    shell.run("ren x.txt moved.txt");
-    EXPECT_TRUE(fs::exists(shell.directory.path() / "here/moved.txt")) << "a plain rename here";
-  }
-  for (const char* line : lines) {
-    Shell shell;
-    inHere(shell);
-    const std::string withPath = withDirectory(line, shell.directory.path());
-    SCOPED_TRACE(withPath);
-    shell.run(withPath);
-    EXPECT_EQ(shell.entries(), tree);
-  }
-}
-
-TEST(Rename, RenamingAFileBackRestoresTheSpellingItHad) {
-  const struct {
-    std::vector<std::string> lines;
-    Files before;
-    Files after;
-  } cases[] = {
-      {{"ren font.dat a.com", "ren a.com font.dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
-      {{"ren font.dat a.com", "ren a.com font.dat"}, {{"Font.Dat", "1"}}, {{"Font.Dat", "1"}}},
-      {{"ren FONT.DAT a.com", "ren A.COM FONT.DAT"}, {{"font.dat", "1"}}, {{"font.dat", "1"}}},
-      {{"ren FONT.DAT a.com", "ren A.COM Font.Dat"}, {{"FONT.DAT", "1"}}, {{"FONT.DAT", "1"}}},
-      {{"ren font.dat a.com", "ren a.com other.dat"}, {{"FONT.DAT", "1"}}, {{"other.dat", "1"}}},
-      {{"ren x.txt y.txt", "ren y.txt Z.TXT"}, {{"x.txt", "1"}}, {{"Z.TXT", "1"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.lines));
-    Shell shell;
-    shell.make(c.before);
-    for (const std::string& line : c.lines)
-      shell.run(line);
-    EXPECT_EQ(shell.entries(), c.after);
-  }
-}
-
 // A font loader that would leave a file behind if it were ever run as a script.
 std::string loaderWritingTo(const fs::path& marker) {
   return "#!/bin/sh\ntouch '" + marker.string() + "'\n";
 }
 
-// The loader keeps the spelling the user gave it, whichever that is.
-TEST(FontLoader, RunningItExecutesNothingAndLeavesItUnderItsOwnName) {
+// Nothing is ever executed, so nothing is renamed to run it: the font loader's lines, in any letter
+// case and as often as the cycle runs them, leave every file as it was, whatever spellings of the
+// loader and whatever a.com stand beside it; and so does any other "ren" line.
+TEST(FontLoader, ItsLinesChangeNoFile) {
+  const std::vector<std::string> cycle{"ren font.dat a.com", "a.com", "ren a.com font.dat"};
+  std::vector<std::string> twice = cycle;
+  twice.insert(twice.end(), cycle.begin(), cycle.end());
   const struct {
     const char* name;
     std::vector<std::string> lines;
-    Files extra;  // besides the loader
+    Files files;  // besides the loader, if it has a name here
+    const char* loader;
   } cases[] = {
-      {"the cycle's three lines", {"ren font.dat a.com", "a.com", "ren a.com font.dat"}, {}},
-      {"the three lines twice",
-       {"ren font.dat a.com", "a.com", "ren a.com font.dat", "ren font.dat a.com", "a.com",
-        "ren a.com font.dat"},
-       {}},
-      {"an a.com left from before",
-       {"ren font.dat a.com", "a.com", "ren a.com font.dat"},
-       {{"a.com", "old"}}},
-      {"the program by another case", {"ren font.dat a.com", "A.COM", "ren A.COM FONT.DAT"}, {}},
+      {"the cycle's three lines", cycle, {}, "FONT.DAT"},
+      {"the loader in small letters", cycle, {}, "font.dat"},
+      {"the loader in mixed case", cycle, {}, "Font.Dat"},
+      {"two spellings of the loader", cycle, {{"Font.Dat", "another copy"}}, "FONT.DAT"},
+      {"the three lines twice", twice, {}, "FONT.DAT"},
+      {"the lines in capitals",
+       {"REN FONT.DAT A.COM", "A.COM", "REN A.COM FONT.DAT"},
+       {},
+       "font.dat"},
+      {"an a.com beside the loader", cycle, {{"a.com", "the user's own"}}, "FONT.DAT"},
+      {"an a.com and no loader", cycle, {{"a.com", "the user's own"}}, nullptr},
+      {"no loader at all", cycle, {{"tirmo.cfg", "x"}}, nullptr},
+      {"other ren lines",
+       {"ren x.txt y.txt", "ren X.TXT Z.TXT", "ren ../outside.txt moved.txt", "ren x.txt sub/y.txt",
+        "ren sub moved"},
+       {{"x.txt", "1"}, {"sub", "/"}, {"sub/y.txt", "2"}},
+       nullptr},
   };
-  for (const char* loader : {"FONT.DAT", "font.dat", "Font.Dat"}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(::testing::Message() << c.name << ", the loader as " << loader);
-      Shell shell;
-      const fs::path marker = shell.directory.path() / "ran";
-      Files before = c.extra;
-      before[loader] = loaderWritingTo(marker);
-      shell.make(before);
-      fs::permissions(shell.directory.path() / loader, fs::perms::owner_all);
-      for (const std::string& line : c.lines)
-        shell.run(line);
-      EXPECT_EQ(shell.entries(), before);
-      EXPECT_FALSE(fs::exists(marker));
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shell shell;
+    const fs::path marker = shell.directory.path() / "ran";
+    Files before = c.files;
+    if (c.loader != nullptr) before[c.loader] = loaderWritingTo(marker);
+    shell.make(before);
+    if (c.loader != nullptr)
+      fs::permissions(shell.directory.path() / c.loader, fs::perms::owner_all);
+    for (const std::string& line : c.lines)
+      shell.run(line);
+    EXPECT_EQ(shell.entries(), before);
+    EXPECT_FALSE(fs::exists(marker));
   }
 }
 
@@ -229,14 +138,6 @@ TEST(FontLoader, ProgramLinesExecuteNothing) {
     EXPECT_EQ(shell.entries(), before);
     EXPECT_FALSE(fs::exists(marker));
   }
-}
-
-TEST(FontLoader, AMissingLoaderLeavesTheLinesWithoutEffect) {
-  Shell shell;
-  shell.make({{"tirmo.cfg", "x"}});
-  for (const char* line : {"ren font.dat a.com", "a.com", "ren a.com font.dat"})
-    shell.run(line);
-  EXPECT_EQ(shell.entries(), (Files{{"tirmo.cfg", "x"}}));
 }
 
 TEST(Mode, Mode80ResetsTheDisplayInAnyCase) {
@@ -409,13 +310,14 @@ TEST(Batch, TheBatchFileIsFoundByANameOfAnyCase) {
   }
 }
 
-TEST(Batch, OtherCommandsInABatchFileRunToo) {
+// Each line of a batch file does what it does on its own: "mode 80" resets, "ren" renames nothing.
+TEST(Batch, OtherCommandsInABatchFileRunAsOnTheirOwn) {
   BatchRun batch;
   batch.shell.make({{"old.txt", "1"}});
   batch.run("@echo off\r\nren old.txt new.txt\r\nmode 80\r\n");
   EXPECT_EQ(batch.shell.terminal.resets(), 1);
-  EXPECT_FALSE(fs::exists(batch.shell.directory.path() / "old.txt"));
-  EXPECT_EQ(readFile(batch.shell.directory.path() / "new.txt"), "1");
+  EXPECT_EQ(readFile(batch.shell.directory.path() / "old.txt"), "1");
+  EXPECT_FALSE(fs::exists(batch.shell.directory.path() / "new.txt"));
 }
 
 TEST(OtherLines, ChangeNothing) {

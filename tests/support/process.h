@@ -15,8 +15,9 @@ struct ProcessResult {
 
 enum class Errors { Apart, WithOutput };
 
-// The words that start the built program, or another build of it: in a cross build the emulator
-// that runs it and its options, then the program itself.
+// The words that start the built program, or another build of it (the one without the
+// sanitizers, for a limit their runtime could not live under; the one installed with its
+// catalogues): in a cross build the emulator that runs it and its options, then the program.
 std::vector<std::string> programCommand(const std::string& program = TIRMO_BINARY);
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).

@@ -220,6 +220,8 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << " tirmo " << h;
   for (const std::string& word : programCommand(options.program))
     script << ' ' << shellQuote(word);
+  for (const std::string& word : options.arguments)
+    script << ' ' << shellQuote(word);
   script << " >&3 2>&4 3>&- 4>&- " << options.redirections << '\n'
          << "echo $? > " << h << "/status.new\n"
          << "stty -g > " << h << "/after\n"

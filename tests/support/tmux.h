@@ -52,11 +52,14 @@ struct PaneScreen {
 
 struct PaneOptions {
   std::filesystem::path workingDirectory;  // the program starts here
-  std::string program = TIRMO_BINARY;      // the build of the program that runs
+  // The build of the program that runs: TIRMO_UNSANITIZED_BINARY for a limit on memory or
+  // descriptors, TIRMO_INSTALLED_PROGRAM for one with its catalogues.
+  std::string program = TIRMO_BINARY;
   int columns = display::kColumns;
   int rows = display::kRows;
   std::vector<std::string> environment;  // more NAME=value for the program, TERM too
   std::vector<std::string> unset;        // variables the program does not get
+  std::vector<std::string> arguments;    // the program's command line after its name
   std::string redirections;              // shell redirections of the program's streams
   // Shell commands run in the program's own shell just before it starts, once the harness has
   // written everything it keeps in files: a limit ("ulimit -f 0"), a directory to start in.
