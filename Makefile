@@ -21,7 +21,8 @@ quietly = log=$$(mktemp) && \
 PREFIX ?= /usr/local
 # The program alone, optimised with its debugging information, and with Debian's hardening flags
 # (scripts/configure-hardened, whether dpkg-dev is installed or not).
-PROGRAM_ONLY := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+PROGRAM_ONLY := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
 CLANG := build/clang
 AARCH64 := build/aarch64
