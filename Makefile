@@ -62,7 +62,9 @@ test-clang:
 	@cd $(CLANG) && ctest --output-on-failure -j $(JOBS)
 
 # tirmo for 64-bit ARM: the unit and differential tests and the whole calculations in a terminal,
-# every program under qemu-user.
+# every program under qemu-user. The other tests in a terminal, the hostile table's included, are
+# the native builds' to run: the emulator writes its own line for a signal that dumps core and
+# renumbers the real-time signals.
 test-aarch64:
 	@scripts/install-deps aarch64
 	@$(call quietly,cmake -S /usr/src/googletest -B $(AARCH64_GTEST)/build \
@@ -73,7 +75,7 @@ test-aarch64:
 	  -DCMAKE_TOOLCHAIN_FILE=$(AARCH64_TOOLCHAIN) \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(AARCH64_GTEST)/install)
 	@$(call quietly,cmake --build $(AARCH64) -j $(JOBS))
-	@cd $(AARCH64) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	@cd $(AARCH64) && ctest --output-on-failure -j $(JOBS) -LE "^(e2e|hostile)$$"
 	@cd $(AARCH64) && ctest --output-on-failure -j $(JOBS) -R '$(WHOLE_CALCULATIONS)'
 
 # Google Benchmark must be there before the release build is configured, or it is not found.

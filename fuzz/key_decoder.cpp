@@ -1,10 +1,10 @@
 // The key decoder on any bytes a terminal or a paste may send, read in pieces of any size with
-// waits between them that may or may not outlast the Esc timeout. Whatever the reads split, the
-// keys are those of the same bytes read one piece per wait, and those of the bytes read one at a
-// time. Every byte is in exactly one key: no key holds more bytes than the longest sequence and
-// bytes are never held back without bound; a control byte that does not follow an Esc is a key of
-// its own and ends whatever came before it, so the keys are those of the pieces between such
-// bytes, each decoded alone. A lone Esc is the key 27.
+// waits between them that may or may not outlast the wait for an unfinished key. Whatever the reads
+// split, the keys are those of the same bytes read one piece per wait, and those of the bytes read
+// one at a time. Every byte is in exactly one key: no key holds more bytes than the longest
+// sequence and bytes are never held back without bound; a control byte that does not follow an Esc
+// is a key of its own and ends whatever came before it, so the keys are those of the pieces between
+// such bytes, each decoded alone. A lone Esc is the key 27.
 #include "terminal/key_decoder.h"
 
 #include <cstdint>
@@ -29,11 +29,11 @@ void drain(KeyDecoder& decoder, std::vector<Key>& keys) {
     keys.push_back(*key);
 }
 
-// A wait with no byte: the decoder hears of it only when an Esc waits for what may follow, as
+// A wait with no byte: the decoder hears of it only when an unfinished key waits for the rest, as
 // the driver tells it.
 bool wait(KeyDecoder& decoder, std::vector<Key>& keys) {
-  const bool timedOut = decoder.holdsLoneEscape();
-  if (timedOut) decoder.escapeTimedOut();
+  const bool timedOut = decoder.holdsUnfinishedKey();
+  if (timedOut) decoder.timedOut();
   drain(decoder, keys);
   return timedOut;
 }
@@ -132,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t before = keys.size();
   pieces.feed("\x1b");
   drain(pieces, keys);
-  check(pieces.holdsLoneEscape(), "an Esc typed last does not wait for what may follow it");
+  check(pieces.holdsUnfinishedKey(), "an Esc typed last does not wait for what may follow it");
   wait(pieces, keys);
   check(keys.size() - before <= 2 && !keys.empty() && keys.back().character == 27 &&
             !keys.back().leftArrow && (keys.size() - before == 1 || keys[before].character == 0),
         "a lone Esc is not the key 27");
-  check(!pieces.next() && !pieces.holdsLoneEscape(), "bytes left over after a lone Esc");
+  check(!pieces.next() && !pieces.holdsUnfinishedKey(), "bytes left over after a lone Esc");
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "terminal/key_decoder.h"
 
+#include <utility>
+
 #include "common/cp437.h"
 
 namespace tirmo::terminal {
@@ -28,15 +30,26 @@ bool isFinalByte(std::uint8_t byte) {
   return byte >= 0x40 && byte <= 0x7E;
 }
 
-// A UTF-8 character: the terminal's bytes are not ours, so a broken sequence gives one key 0 for
-// its longest valid beginning, or for a single stray byte, as many as the replacement characters
-// the Unicode standard recommends.
-Unit utf8Character(std::string_view bytes, bool complete) {
-  const common::cp437::Utf8Unit character = common::cp437::readUtf8(bytes);
-  if (character.valid)
-    return {character.length, {common::cp437::fromCodePoint(character.codePoint), false}};
-  if (character.cutShort && !complete) return kNeedMore;
-  return {character.length, {}};
+// A character in the keyboard's encoding. A broken one gives one key 0 for its longest valid
+// beginning, as many as the replacement characters the Unicode standard recommends; but in UTF-8
+// a single byte that begins no character is taken as ISO 8859-1, since that is how a terminal set
+// to Latin-1 sends its letters into a UTF-8 locale, and the key is then its letter.
+Unit character(std::string_view bytes, bool complete, const KeyboardEncoding* encoding) {
+  KeyboardCharacter read;
+  if (encoding != nullptr) {
+    read = encoding->read(bytes);
+  } else {
+    const common::cp437::Utf8Unit unit = common::cp437::readUtf8(bytes);
+    if (unit.cutShort && !complete) return kNeedMore;
+    read = {unit.length, unit.valid || unit.length == 1,
+            unit.valid ? unit.codePoint : char32_t{byteAt(bytes, 0)}};
+  }
+  if (read.length == 0) {
+    if (!complete) return kNeedMore;
+    read = {bytes.size(), false, 0};
+  }
+  return {read.length,
+          {read.valid ? common::cp437::fromCodePoint(read.codePoint) : std::uint8_t{0}, false}};
 }
 
 // The parameter and intermediate bytes (0x20..0x3F) of a sequence from index `from` on, then its
@@ -53,7 +66,7 @@ Unit controlSequence(std::string_view bytes, std::size_t from, bool complete,
 
 // Everything that starts with Esc. Only the plain Left arrow, in either cursor key mode, is told
 // apart; with a modifier it is a key 0 like the other cursor keys.
-Unit escapeUnit(std::string_view bytes, bool complete) {
+Unit escapeUnit(std::string_view bytes, bool complete, const KeyboardEncoding* encoding) {
   if (bytes.size() == 1) return complete ? Unit{1, {27, false}} : kNeedMore;
   switch (bytes[1]) {
     case '[':
@@ -70,27 +83,30 @@ Unit escapeUnit(std::string_view bytes, bool complete) {
       // otherwise the first of two Escs is the Esc key.
       if (bytes.size() == 2) return complete ? Unit{1, {27, false}} : kNeedMore;
       if (bytes[2] != '[' && bytes[2] != 'O') return {1, {27, false}};
-      Unit sequence = escapeUnit(bytes.substr(1), complete);
+      Unit sequence = escapeUnit(bytes.substr(1), complete, encoding);
       return sequence.length == 0 ? kNeedMore : Unit{sequence.length + 1, {}};
     }
     default: {
       // Alt with a key: Esc and the key's character, which may take several bytes.
       if (byteAt(bytes, 1) < 0x80) return {2, {}};
-      Unit character = utf8Character(bytes.substr(1), complete);
-      return character.length == 0 ? kNeedMore : Unit{character.length + 1, {}};
+      Unit alone = character(bytes.substr(1), complete, encoding);
+      return alone.length == 0 ? kNeedMore : Unit{alone.length + 1, {}};
     }
   }
 }
 
-Unit nextUnit(std::string_view bytes, bool complete) {
+Unit nextUnit(std::string_view bytes, bool complete, const KeyboardEncoding* encoding) {
   std::uint8_t byte = byteAt(bytes, 0);
-  if (byte == kEscape) return escapeUnit(bytes, complete);
-  if (byte >= 0x80) return utf8Character(bytes, complete);
+  if (byte == kEscape) return escapeUnit(bytes, complete, encoding);
+  if (byte >= 0x80) return character(bytes, complete, encoding);
   // Backspace comes as DEL from most terminals and as Ctrl+H from some; both are Backspace (8).
   return {1, {byte == 127 ? std::uint8_t{8} : byte, false}};
 }
 
 }  // namespace
+
+KeyDecoder::KeyDecoder(std::unique_ptr<const KeyboardEncoding> encoding)
+    : encoding_(std::move(encoding)) {}
 
 void KeyDecoder::feed(std::string_view bytes) {
   pending_ += bytes;
@@ -104,19 +120,15 @@ std::optional<display::Key> KeyDecoder::next() {
   return key;
 }
 
-bool KeyDecoder::holdsLoneEscape() const {
-  return !pending_.empty() && pending_[0] == kEscape;
-}
-
-void KeyDecoder::escapeTimedOut() {
-  if (holdsLoneEscape()) decode(true);
+void KeyDecoder::timedOut() {
+  decode(true);
 }
 
 // `complete`: no more bytes are coming for what is pending, so each unfinished key ends there.
 void KeyDecoder::decode(bool complete) {
   std::string_view rest = pending_;
   while (!rest.empty()) {
-    Unit unit = nextUnit(rest, complete);
+    Unit unit = nextUnit(rest, complete, encoding_.get());
     if (unit.length == 0) break;
     keys_.push_back(unit.key);
     rest.remove_prefix(unit.length);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/posix_keyboard_encoding.h"
+
 namespace tirmo::terminal {
 namespace {
 
@@ -20,11 +22,12 @@ Presenter presenterFor(TerminalTraits traits) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(TerminalTraits traits) : presenter_(presenterFor(traits)) {}
+PosixTerminal::PosixTerminal(TerminalTraits traits)
+    : presenter_(presenterFor(traits)), decoder_(keyboardEncoding()) {}
 
 void PosixTerminal::present(const display::ScreenImage& image) {
   takeResize();
-  show(presenter_.present(image));
+  show([&] { return presenter_.present(image); });
 }
 
 display::Key PosixTerminal::readKey() {
@@ -34,8 +37,8 @@ display::Key PosixTerminal::readKey() {
       if (const auto key = decoder_.next()) return *key;
     }
     int timeout = -1;
-    if (decoder_.holdsLoneEscape()) {
-      const auto left = escapeDeadline_ - Clock::now();
+    if (decoder_.holdsUnfinishedKey()) {
+      const auto left = keyDeadline_ - Clock::now();
       timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
           0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
     }
@@ -47,16 +50,16 @@ display::Key PosixTerminal::readKey() {
       PosixTty::hungUp();
     }
     if (ready == 0) {
-      decoder_.escapeTimedOut();
+      decoder_.timedOut();
       continue;
     }
-    if (sources[1].revents != 0 && takeResize()) show(presenter_.update());
+    if (sources[1].revents != 0 && takeResize()) show([&] { return presenter_.update(); });
     if (sources[0].revents == 0) continue;
     char bytes[256];
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
       decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-      escapeDeadline_ = Clock::now() + kLoneEscapeWait;
+      keyDeadline_ = Clock::now() + kUnfinishedKeyWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has hung up: there will be no more keys, as after SIGHUP.
       PosixTty::hungUp();
@@ -65,12 +68,11 @@ display::Key PosixTerminal::readKey() {
 }
 
 void PosixTerminal::beep() {
-  tty_.write(kBeep);
+  PosixTty::Hold().write(kBeep, presenter_.shows());
 }
 
 void PosixTerminal::resetDisplay() {
-  const std::string bytes = presenter_.resetDisplay();
-  tty_.write(bytes, presenter_.shows());
+  show([&] { return presenter_.resetDisplay(); });
 }
 
 bool PosixTerminal::takeResize() {
@@ -80,8 +82,10 @@ bool PosixTerminal::takeResize() {
   return true;
 }
 
-void PosixTerminal::show(const std::string& bytes) {
-  tty_.write(bytes, presenter_.shows());
+void PosixTerminal::show(const std::function<std::string()>& bytes) {
+  PosixTty::Hold held;
+  const std::string made = bytes();
+  presenter_.written(held.write(made, presenter_.shows()));
 }
 
 }  // namespace tirmo::terminal

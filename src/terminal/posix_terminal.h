@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 #include "display/terminal.h"
 #include "terminal/key_decoder.h"
@@ -31,12 +33,14 @@ class PosixTerminal final : public display::Terminal {
  private:
   // True when a SIGWINCH or a continuation came since the last look; the size is then read anew.
   bool takeResize();
-  void show(const std::string& bytes);
+  // The presenter's bytes, made and written under one hold of the signals, and the presenter told
+  // whether they all reached the terminal.
+  void show(const std::function<std::string()>& bytes);
 
   PosixTty tty_;
   Presenter presenter_;
   KeyDecoder decoder_;
-  std::chrono::steady_clock::time_point escapeDeadline_;
+  std::chrono::steady_clock::time_point keyDeadline_;
 };
 
 }  // namespace tirmo::terminal

@@ -3,68 +3,135 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
-#include <iterator>
 #include <stdexcept>
+
+#include "common/abrupt_end.h"
 
 namespace tirmo::terminal {
 namespace {
+
+// Every signal whose default action ends the program and that can be caught: each gives the
+// terminal back, then ends the program by its default action, so that the exit status (and any
+// core dump) is the signal's. The real-time signals are added when the handlers are installed.
+// SIGXFSZ is not among them: the program ignores it, so that a file too large is a failed write
+// of its own. The ones raised by the faulting instruction itself are never held, since the kernel
+// ends a program that faults with them blocked without running any handler.
+struct Ending {
+  int signal;
+  bool held;
+};
+constexpr Ending kEndings[] = {
+    {SIGHUP, true},  // the terminal is gone
+    {SIGINT, true},  // from outside: Ctrl+C itself is a key
+    {SIGQUIT, true},   {SIGILL, false},   {SIGTRAP, false}, {SIGABRT, true},
+    {SIGBUS, false},   {SIGFPE, false},   {SIGUSR1, true},  {SIGSEGV, false},
+    {SIGUSR2, true},   {SIGPIPE, true},   {SIGALRM, true},  {SIGTERM, true},
+    {SIGXCPU, true},   {SIGVTALRM, true}, {SIGPROF, true},  {SIGSYS, false},
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, true},
+#endif
+#ifdef SIGPOLL
+    {SIGPOLL, true},
+#else
+    {SIGIO, true},
+#endif
+#ifdef SIGPWR
+    {SIGPWR, true},
+#endif
+#ifdef SIGEMT
+    {SIGEMT, false},
+#endif
+#ifdef SIGLOST
+    {SIGLOST, true},
+#endif
+};
+
+// How long the terminal is given for the bytes that give it back from a signal handler: the
+// settings are back at once, and a terminal that takes no output cannot hold up the ending.
+constexpr int kGiveBackMilliseconds = 50;
 
 void onEndingSignal(int signal);
 void onResize(int signal);
 void onSuspend(int signal);
 void onContinue(int signal);
 
-// Every signal the terminal is handled for while it is the program's. The ending ones give the
-// terminal back and then take their default action, so that the exit status is the signal's.
-struct Handled {
-  int signal;
-  void (*handler)(int);
-};
-constexpr Handled kHandled[] = {
-    {SIGHUP, onEndingSignal},   // the terminal is gone
-    {SIGINT, onEndingSignal},   // from outside: Ctrl+C itself is a key
-    {SIGQUIT, onEndingSignal},  // from outside, as SIGINT
-    {SIGTERM, onEndingSignal},
-    {SIGWINCH, onResize},   // the size changed: the picture anew, or the size notice
-    {SIGTSTP, onSuspend},   // stopped from outside: Ctrl+Z itself is a key
-    {SIGCONT, onContinue},  // continued after a stop of any kind
-};
-
-// Shared with the signal handlers, and so only what they may touch: plain values and file
-// descriptors.
+// Shared with the signal handlers, and so only what they may touch: plain values, lock-free
+// atomics and file descriptors.
 struct Shared {
   termios saved{};
   termios raw{};
   volatile std::sig_atomic_t active = 0;  // the terminal is ours and not yet given back
   volatile std::sig_atomic_t shows = kCleared;
+  // Counts the stops and continuations: a write they came in the middle of is not whole.
+  volatile std::sig_atomic_t interruptions = 0;
   int wakeRead = -1;  // the self-pipe that resizes and continuations wake the key reader with
   int wakeWrite = -1;
-  struct sigaction previous[std::size(kHandled)]{};
+  // The terminal's output, opened anew so that it can be written without waiting (O_NONBLOCK)
+  // without changing standard output for every other program that shares it. Where it cannot be
+  // opened, standard output itself, non-blocking while the terminal is ours (outFlags: as found).
+  int out = STDOUT_FILENO;
+  int outFlags = -1;
+  // The bytes being written and how many of them are out, for a handler that must end a character
+  // the write cut in two.
+  std::atomic<const char*> writing{nullptr};
+  std::atomic<std::size_t> writingSize{0};
+  std::atomic<std::size_t> written{0};
+  struct sigaction previous[NSIG] {};
+  bool installed[NSIG]{};
   std::terminate_handler previousTerminate = nullptr;
 };
 Shared shared;
+static_assert(std::atomic<const char*>::is_always_lock_free &&
+                  std::atomic<std::size_t>::is_always_lock_free,
+              "the handlers' atomics must be lock-free");
 
-// Async-signal-safe: every byte out, through interrupted and partial writes. A terminal that is
-// gone takes nothing more and is left alone.
-void writeAll(std::string_view bytes) {
+long long millisecondsNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Async-signal-safe: as many of the bytes as the terminal takes before the deadline; a terminal
+// that is gone takes nothing more and is left alone.
+void writeBounded(std::string_view bytes, long long deadline) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, -1);
-    } else if (written == 0 || errno != EINTR) {
-      return;
+    const ssize_t count = ::write(shared.out, bytes.data(), bytes.size());
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+      continue;
     }
+    if (count < 0 && errno == EINTR) continue;
+    if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
+    const long long left = deadline - millisecondsNow();
+    if (left <= 0) return;
+    pollfd output{shared.out, POLLOUT, 0};
+    ::poll(&output, 1, static_cast<int>(left));
   }
+}
+
+// The rest of a UTF-8 character the write in progress cut in two, so that the bytes after it are
+// not read as part of it. An escape sequence cut in two needs nothing: the Esc that begins the
+// bytes after it ends it.
+void endCutCharacter(long long deadline) {
+  const char* const bytes = shared.writing.load();
+  if (bytes == nullptr) return;
+  const std::size_t size = shared.writingSize.load();
+  const std::size_t from = shared.written.load();
+  std::size_t to = from;
+  while (to < size && to - from < 3 && (static_cast<unsigned char>(bytes[to]) & 0xC0) == 0x80)
+    ++to;
+  writeBounded(std::string_view(bytes + from, to - from), deadline);
+  shared.written.store(to);
 }
 
 void wake() {
@@ -72,30 +139,44 @@ void wake() {
   [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
 }
 
-// The two halves of owning the terminal, async-signal-safe, for the start and a continuation,
-// and for every ending and a stop from outside.
-void takeOver() {
+void setOutputWaits(bool waits) {
+  if (shared.outFlags >= 0) {
+    ::fcntl(shared.out, F_SETFL, waits ? shared.outFlags : shared.outFlags | O_NONBLOCK);
+  }
+}
+
+// The two halves of owning the terminal, async-signal-safe, for a continuation, and for every
+// ending and a stop from outside. The settings go first: they are never held up by the output.
+void takeOverNow() {
+  setOutputWaits(false);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
-  writeAll(kTakeOver);
+  writeBounded(kTakeOver, millisecondsNow() + kGiveBackMilliseconds);
 }
 
-void giveBack() {
-  writeAll(givingBack(static_cast<Shows>(shared.shows)));
+void giveBackNow() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+  const long long deadline = millisecondsNow() + kGiveBackMilliseconds;
+  endCutCharacter(deadline);
+  writeBounded(givingBack(static_cast<Shows>(shared.shows)), deadline);
+  setOutputWaits(true);
 }
 
-// Async-signal-safe; the first call gives the terminal back, later ones do nothing.
-void restoreTerminal() {
+// Async-signal-safe; the first call gives the terminal back, then runs what the program must
+// undo where no destructor runs (common/abrupt_end.h); later ones do nothing.
+void endAbruptly() {
   if (shared.active == 0) return;
   shared.active = 0;
-  giveBack();
+  giveBackNow();
+  common::runAbruptEndAction();
 }
 
 void onEndingSignal(int signal) {
-  restoreTerminal();
+  endAbruptly();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   ::sigaction(signal, &fallback, nullptr);
+  // Blocked while this handler runs: it ends the program as the handler returns, and a fault
+  // raises it again when the faulting instruction runs anew.
   ::raise(signal);
 }
 
@@ -112,10 +193,13 @@ void onResize(int) {
 }
 
 // Stopped from outside (kill -TSTP; Ctrl+Z is a key here): the terminal is given back as for an
-// ending while the program waits, and taken over again when it is continued.
+// ending while the program waits, and taken over again when it is continued. The kernel discards
+// the stop for a process group that no shell waits on (a terminal window's own command, tmux's
+// exec): nothing will continue the program then, so it takes the terminal over again at once.
 void onSuspend(int) {
   const int savedErrno = errno;
-  if (shared.active != 0) giveBack();
+  shared.interruptions = shared.interruptions + 1;
+  if (shared.active != 0) giveBackNow();
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   struct sigaction ours {};
@@ -126,6 +210,13 @@ void onSuspend(int) {
   ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   ::raise(SIGTSTP);
   ::sigaction(SIGTSTP, &ours, nullptr);
+  // Continued, SIGCONT waits (it is held while this handler runs) and its handler takes over.
+  sigset_t waiting;
+  ::sigpending(&waiting);
+  if (shared.active != 0 && ::sigismember(&waiting, SIGCONT) != 1) {
+    takeOverNow();
+    wake();
+  }
   errno = savedErrno;
 }
 
@@ -133,47 +224,70 @@ void onSuspend(int) {
 // settings and its screen, so raw input comes back and the key reader is woken to paint anew.
 void onContinue(int) {
   const int savedErrno = errno;
+  shared.interruptions = shared.interruptions + 1;
   if (shared.active != 0) {
-    takeOver();
+    takeOverNow();
     wake();
   }
   errno = savedErrno;
 }
 
 [[noreturn]] void restoreThenTerminate() {
-  restoreTerminal();
+  endAbruptly();
   if (shared.previousTerminate != nullptr) shared.previousTerminate();
   std::abort();
 }
 
-sigset_t handledSignals() {
+// Every signal handled while the terminal is the program's, with its handler.
+template <typename Visit>
+void forEachHandled(Visit visit) {
+  for (const Ending& ending : kEndings)
+    visit(ending.signal, onEndingSignal, ending.held);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+    visit(signal, onEndingSignal, true);
+  visit(SIGWINCH, onResize, true);   // the size changed: the picture anew, or the size notice
+  visit(SIGTSTP, onSuspend, true);   // stopped from outside: Ctrl+Z itself is a key
+  visit(SIGCONT, onContinue, true);  // continued after a stop of any kind
+}
+
+sigset_t heldSignals() {
   sigset_t signals;
   ::sigemptyset(&signals);
-  for (const Handled& handled : kHandled)
-    ::sigaddset(&signals, handled.signal);
+  forEachHandled([&](int signal, void (*)(int), bool held) {
+    if (held) ::sigaddset(&signals, signal);
+  });
   return signals;
 }
 
-// Keeps the handled signals waiting while the terminal is half written or being set up, so that
-// their handlers never cut into an escape sequence.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    const sigset_t held = handledSignals();
-    ::sigprocmask(SIG_BLOCK, &held, &before_);
+// Every byte out, from the program's own thread with the signals held. While the terminal takes
+// no more, the signals are let through (ppoll), and a stop or continuation then ends the write.
+bool writeWaiting(std::string_view bytes, const sigset_t& unheld, int interruptions) {
+  shared.writingSize.store(bytes.size());
+  shared.written.store(0);
+  shared.writing.store(bytes.data());
+  bool whole = true;
+  std::size_t at = 0;
+  while (at < bytes.size() && whole) {
+    const ssize_t count = ::write(shared.out, bytes.data() + at, bytes.size() - at);
+    if (count > 0) {
+      at += static_cast<std::size_t>(count);
+      shared.written.store(at);
+    } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd output{shared.out, POLLOUT, 0};
+      whole = ::ppoll(&output, 1, nullptr, &unheld) >= 0 || errno == EINTR;
+    } else {
+      whole = count < 0 && errno == EINTR;
+    }
+    whole = whole && shared.interruptions == interruptions;
   }
-  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
+  shared.writing.store(nullptr);
+  return whole;
+}
 
 // Single keys as typed, none echoed and none taken by the line discipline (Ctrl+C is the key 3,
-// Ctrl+S and Ctrl+Q are keys too), eight-bit clean for UTF-8. Output processing stays as found,
-// except that a carriage return goes out as itself wherever the line discipline thinks the cursor
-// is: the renderer moves the cursor with it.
+// Ctrl+S and Ctrl+Q are keys too), eight-bit clean. Output processing stays as found, except that
+// a carriage return goes out as itself wherever the line discipline thinks the cursor is: the
+// renderer moves the cursor with it.
 termios rawMode(termios mode) {
   mode.c_oflag &= ~tcflag_t{OCRNL | ONOCR};
   mode.c_iflag &= ~tcflag_t{IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON};
@@ -185,18 +299,54 @@ termios rawMode(termios mode) {
   return mode;
 }
 
+// The terminal's output opened anew, or standard output made non-blocking.
+void openOutput() {
+  char name[256];
+  struct stat opened {};
+  struct stat standard {};
+  if (::ttyname_r(STDOUT_FILENO, name, sizeof name) == 0) {
+    const int out = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (out >= 0 && ::fstat(out, &opened) == 0 && ::fstat(STDOUT_FILENO, &standard) == 0 &&
+        opened.st_rdev == standard.st_rdev) {
+      shared.out = out;
+      shared.outFlags = -1;
+      return;
+    }
+    if (out >= 0) ::close(out);
+  }
+  shared.out = STDOUT_FILENO;
+  shared.outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
+}
+
+// The stack the ending handlers run on, so that a stack overflow still gives the terminal back;
+// one set up before (by a sanitizer, say) is left as it is.
+void provideSignalStack() {
+  static char stack[64 * 1024];
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t ours{};
+  ours.ss_sp = stack;
+  ours.ss_size = sizeof stack;
+  ::sigaltstack(&ours, nullptr);
+}
+
 // A signal ignored when the program started (nohup) stays ignored. No handler runs inside another,
 // so that none cuts into what another writes.
 void installHandlers() {
-  for (std::size_t i = 0; i < std::size(kHandled); ++i) {
-    ::sigaction(kHandled[i].signal, nullptr, &shared.previous[i]);
-    if (shared.previous[i].sa_handler == SIG_IGN) continue;
+  provideSignalStack();
+  sigset_t all;
+  ::sigemptyset(&all);
+  forEachHandled([&](int signal, void (*)(int), bool) { ::sigaddset(&all, signal); });
+  forEachHandled([&](int signal, void (*handler)(int), bool) {
+    ::sigaction(signal, nullptr, &shared.previous[signal]);
+    shared.installed[signal] = shared.previous[signal].sa_handler != SIG_IGN;
+    if (!shared.installed[signal]) return;
     struct sigaction action {};
-    action.sa_handler = kHandled[i].handler;
-    action.sa_mask = handledSignals();
-    action.sa_flags = SA_RESTART;
-    ::sigaction(kHandled[i].signal, &action, nullptr);
-  }
+    action.sa_handler = handler;
+    action.sa_mask = all;
+    action.sa_flags = SA_RESTART | SA_ONSTACK;
+    ::sigaction(signal, &action, nullptr);
+  });
 }
 
 }  // namespace
@@ -206,7 +356,7 @@ bool standardStreamsAreTerminal() {
 }
 
 PosixTty::PosixTty() {
-  SignalsHeld held;
+  Hold held;
   if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) {
     throw std::runtime_error("standard input is not a terminal");
   }
@@ -214,36 +364,52 @@ PosixTty::PosixTty() {
   if (::pipe2(pipe, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   shared.wakeRead = pipe[0];
   shared.wakeWrite = pipe[1];
+  openOutput();
   installHandlers();
   shared.previousTerminate = std::set_terminate(restoreThenTerminate);
 
-  shared.shows = kCleared;
   shared.active = 1;
   shared.raw = rawMode(shared.saved);
-  takeOver();
+  setOutputWaits(false);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
+  held.write(kTakeOver, kCleared);
 }
 
 void PosixTty::giveBack() {
   if (shared.wakeRead < 0) return;
-  SignalsHeld held;
-  restoreTerminal();
-  for (std::size_t i = 0; i < std::size(kHandled); ++i)
-    ::sigaction(kHandled[i].signal, &shared.previous[i], nullptr);
-  std::set_terminate(shared.previousTerminate);
+  {
+    Hold held;
+    if (shared.active != 0) {
+      shared.active = 0;
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+      const auto shows = static_cast<Shows>(shared.shows);
+      held.write(givingBack(shows), shows);
+      setOutputWaits(true);
+    }
+    forEachHandled([](int signal, void (*)(int), bool) {
+      if (shared.installed[signal]) ::sigaction(signal, &shared.previous[signal], nullptr);
+    });
+    std::set_terminate(shared.previousTerminate);
+  }
   ::close(shared.wakeRead);
   ::close(shared.wakeWrite);
+  if (shared.outFlags < 0) ::close(shared.out);
   shared.wakeRead = shared.wakeWrite = -1;
+  shared.out = STDOUT_FILENO;
 }
 
-void PosixTty::write(std::string_view bytes, Shows shows) {
-  SignalsHeld held;
-  writeAll(bytes);
+PosixTty::Hold::Hold() : interruptions_(shared.interruptions) {
+  const sigset_t held = heldSignals();
+  ::sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+PosixTty::Hold::~Hold() {
+  ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+}
+
+bool PosixTty::Hold::write(std::string_view bytes, Shows shows) {
   shared.shows = shows;
-}
-
-void PosixTty::write(std::string_view bytes) {
-  SignalsHeld held;
-  writeAll(bytes);
+  return writeWaiting(bytes, before_, interruptions_);
 }
 
 int PosixTty::wakeDescriptor() const {

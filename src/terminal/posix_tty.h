@@ -1,8 +1,10 @@
 // The terminal on standard input and output, owned on a POSIX system: raw keyboard input, and the
-// terminal given back as it was found on every way out, the signals that end the program and
+// terminal given back as it was found on every way out, every signal that ends the program and
 // std::terminate included, and while the program is stopped from outside. Everything here that a
 // signal handler touches is plain values and file descriptors.
 #pragma once
+
+#include <signal.h>
 
 #include <string_view>
 
@@ -29,14 +31,31 @@ class PosixTty {
   PosixTty(const PosixTty&) = delete;
   PosixTty& operator=(const PosixTty&) = delete;
 
-  // Gives the terminal back: its settings exactly as found and givingBack() for what the screen
+  // Gives the terminal back: its settings exactly as found, then givingBack() for what the screen
   // shows; the handlers go. Later calls do nothing.
   void giveBack();
 
-  // Writes every byte, with the handled signals kept waiting so that no handler cuts into an
-  // escape sequence; then what the screen shows is what the handlers give back.
-  void write(std::string_view bytes, Shows shows);
-  void write(std::string_view bytes);
+  // One write to the terminal, and what leads up to it, under one hold of the signals that stop
+  // or end the program or resize the terminal, so that none of their handlers cuts into it. While
+  // the terminal takes no more bytes (flow control, a stalled link) the signals are let through:
+  // an ending then gives the terminal back and ends the program, and a stop from outside gives it
+  // back until continued, which makes the write incomplete.
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    // Writes every byte it can; after them the screen shows `shows`, which is what the signal
+    // handlers give back. True when every byte reached the terminal and nothing came between
+    // since the hold began (a stop from outside, a failed write).
+    bool write(std::string_view bytes, Shows shows);
+
+   private:
+    sigset_t before_;
+    int interruptions_;
+  };
 
   // Readable once a resize or a continuation after a stop has woken the key reader.
   int wakeDescriptor() const;

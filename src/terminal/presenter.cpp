@@ -1,5 +1,8 @@
 #include "terminal/presenter.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "terminal/glyphs.h"
 #include "terminal/sequences.h"
 
@@ -12,19 +15,57 @@ constexpr int kNeededRows = display::kRows;
 constexpr std::string_view kBelowPicture = "\x1b[25;1H\r\n";
 constexpr std::string_view kClear = kJoined<kResetRendition, kCursorHome, kEraseDisplay>;
 constexpr std::string_view kEndBelowPicture =
-    kJoined<kResetRendition, kBelowPicture, kAutowrapOn, kShowCursor>;
-constexpr std::string_view kEndCleared = kJoined<kResetRendition, kAutowrapOn, kShowCursor>;
+    kJoined<kResetRendition, kAsciiSet, kBelowPicture, kAutowrapOn, kShowCursor>;
+constexpr std::string_view kEndCleared =
+    kJoined<kResetRendition, kAsciiSet, kAutowrapOn, kShowCursor>;
 constexpr std::string_view kEndAfterNotice =
-    kJoined<kResetRendition, kCursorHome, kEraseDisplay, kAutowrapOn, kShowCursor>;
+    kJoined<kResetRendition, kAsciiSet, kCursorHome, kEraseDisplay, kAutowrapOn, kShowCursor>;
 
-std::string sizeNotice(int columns, int rows, const TerminalTraits& traits) {
-  return forTerminal("Pääte on liian pieni: tarvitaan " + std::to_string(kNeededColumns) + " x " +
-                         std::to_string(kNeededRows) + " merkkiä, nyt " + std::to_string(columns) +
-                         " x " + std::to_string(rows),
-                     traits);
+std::string sizeText(int columns, int rows) {
+  return std::to_string(columns) + " x " + std::to_string(rows);
+}
+
+std::size_t characters(std::string_view utf8) {
+  std::size_t count = 0;
+  for (const char byte : utf8)
+    count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
+// The words greedily into lines of at most `columns` characters; nothing if a word is longer.
+std::optional<std::vector<std::string>> wrapped(const std::vector<std::string>& words,
+                                                int columns) {
+  const auto width = static_cast<std::size_t>(columns);
+  std::vector<std::string> lines;
+  for (const std::string& word : words) {
+    if (characters(word) > width) return std::nullopt;
+    if (!lines.empty() && characters(lines.back()) + 1 + characters(word) <= width) {
+      lines.back() += ' ' + word;
+    } else {
+      lines.push_back(word);
+    }
+  }
+  return lines;
 }
 
 }  // namespace
+
+std::vector<std::string> sizeNoticeLines(int columns, int rows) {
+  const std::string needed = sizeText(kNeededColumns, kNeededRows);
+  const std::string now = sizeText(columns, rows);
+  const std::vector<std::string> forms[] = {
+      {"Pääte", "on", "liian", "pieni:", "tarvitaan", needed, "merkkiä,", "nyt", now},
+      {"Tarvitaan", needed, "merkkiä,", "nyt", now},
+      {needed + ",", "nyt", now},
+      {needed},
+      {std::to_string(kNeededColumns) + "x" + std::to_string(kNeededRows)},
+  };
+  for (const auto& words : forms) {
+    const auto lines = wrapped(words, columns);
+    if (lines && lines->size() <= static_cast<std::size_t>(std::max(rows, 0))) return *lines;
+  }
+  return {};
+}
 
 std::string_view givingBack(Shows shows) {
   return shows == kPicture ? kEndBelowPicture : shows == kNotice ? kEndAfterNotice : kEndCleared;
@@ -54,7 +95,14 @@ std::string Presenter::update() {
   std::string bytes;
   if (!fits()) {
     if (repaint_ || shows_ != kNotice) {
-      bytes.append(kClear).append(kHideCursor).append(sizeNotice(columns_, rows_, traits_));
+      bytes.append(kClear).append(kHideCursor);
+      int row = 0;
+      for (const std::string& line : sizeNoticeLines(columns_, rows_)) {
+        // Where the text left the cursor is not followed: each line moves it anew.
+        TerminalState state;
+        RowPlanner::moveCursor(bytes, state, {++row, 1});
+        bytes += forTerminal(line, traits_);
+      }
       shows_ = kNotice;
     }
   } else if (hasImage_) {
@@ -67,6 +115,15 @@ std::string Presenter::update() {
   }
   repaint_ = false;
   return bytes;
+}
+
+void Presenter::written(bool whole) {
+  if (whole) {
+    renderer_.written();
+  } else {
+    renderer_.invalidate();
+    repaint_ = true;
+  }
 }
 
 std::string Presenter::resetDisplay() {

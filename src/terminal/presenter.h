@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/screen_image.h"
 #include "terminal/renderer.h"
@@ -22,19 +23,26 @@ enum Shows : int { kCleared, kPicture, kNotice };
 // the first frame clears it.
 inline constexpr std::string_view kTakeOver = kJoined<kAutowrapOff, kHideCursor>;
 
-// The bytes that give the terminal back with autowrap on, the cursor shown and the colours reset.
+// The bytes that give the terminal back with autowrap on, the cursor shown, the colours reset and
+// the ordinary character set chosen; they begin with an Esc, which ends any escape sequence a
+// frame cut short left open.
 // The picture stays: the cursor goes to the line below its last row, on a taller terminal the row
 // under it, on one of exactly 25 rows a new line that scrolls it up by one. A cleared display (or
 // one not yet painted) keeps its cursor where it is; the size notice is wiped first. Safe in a
 // signal handler: it only picks a constant.
 std::string_view givingBack(Shows shows);
 
+// The lines of the size notice for a terminal of that size: the longest form of it that fits,
+// broken only between words, a size never split; none where not even the size needed fits.
+std::vector<std::string> sizeNoticeLines(int columns, int rows);
+
 class Presenter {
  public:
   // The terminal's size as it is when the program takes it over.
   Presenter(TerminalTraits traits, int columns, int rows);
 
-  // The bytes that show image, which is kept for when the screen must be painted anew.
+  // The bytes that show image, which is kept for when the screen must be painted anew. Every call
+  // that gives bytes is followed by written(), once the platform knows how writing them went.
   std::string present(const display::ScreenImage& image);
   // The terminal's size changed, or whoever had it meanwhile may have changed its screen: the
   // next bytes paint it whole again.
@@ -44,9 +52,14 @@ class Presenter {
   std::string update();
   // The bytes that clear the display in the default colours, with the cursor at the top.
   std::string resetDisplay();
+  // Whether every byte of the last ones reached the terminal. If not (a short or failed write, a
+  // stop from outside in the middle), what the screen shows is not known, and the next bytes
+  // paint it whole.
+  void written(bool whole);
 
   // While the notice shows, keys wait: nothing may change that the user cannot see.
   bool fits() const;
+  // What the screen shows once the last bytes are written.
   Shows shows() const { return shows_; }
 
  private:

@@ -19,26 +19,34 @@ class Renderer {
 
   // The bytes that bring the terminal from what it shows to image, row by row as the planner has
   // them (row_planner.h). A visible cursor ends at the image's cursor; a hidden one stays where
-  // the writing left it. Nothing changed gives nothing.
+  // the writing left it. Nothing changed gives nothing. The terminal is taken to show image only
+  // once the bytes are written(); until then the next frame starts from what it showed before.
   std::string frame(const display::ScreenImage& image);
+  // Every byte of the last frame reached the terminal.
+  void written();
 
-  // What the terminal shows, its rendition and its cursor are not known (the first frame, a
-  // display reset, a resize, a stop from outside): the next frame clears the screen in the
-  // picture's background colour and paints the rest, or paints every cell where erasing would
-  // not take that colour.
+  // What the terminal shows, its rendition, its cursor and its character set are not known (the
+  // first frame, a display reset, a resize, a stop from outside, a frame not written whole): the
+  // next frame chooses the ordinary character set, clears the screen in the picture's background
+  // colour and paints the rest, or paints every cell where erasing would not take that colour.
   void invalidate();
 
  private:
-  void clear(std::string& out, const display::ScreenImage& image);
+  // What the terminal is known to have: its cells (blanks as the image had them) where valid, its
+  // state, whether the cursor is shown (-1: not known).
+  struct Known {
+    display::ScreenImage shown;
+    bool shownValid = false;
+    TerminalState state;
+    int cursorShown = -1;
+  };
+
+  void clear(std::string& out, Known& known, const display::ScreenImage& image) const;
 
   TerminalTraits traits_;
   RowPlanner planner_;
-  // What the terminal is known to have: its cells (blanks as the image had them), its state,
-  // whether the cursor is shown (-1: not known).
-  display::ScreenImage shown_;
-  bool shownValid_ = false;
-  TerminalState state_;
-  int cursorShown_ = -1;
+  Known known_;
+  Known planned_;  // what the last frame leaves, once written
 };
 
 }  // namespace tirmo::terminal

@@ -217,10 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingBySignal,
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
-// Stopped from outside, the program gives the terminal back while it waits; continued, it takes
-// it over again and paints the whole picture anew, and keys work as before.
+// Stopped from outside as a job of a shell, the program gives the terminal back while it waits;
+// continued, it takes it over again and paints the whole picture anew, and keys work as before.
+// (As the window's own command, where the kernel discards the stop, see tests/hostile.)
 TEST(Suspend, GivesTheTerminalBackUntilContinued) {
-  Started started(kTariffs);
+  PaneOptions options;
+  options.asJob = true;
+  Started started(kTariffs, options);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   pane.typeKeys("+");
@@ -312,6 +315,31 @@ TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
   pane.typeKeys("+");
   EXPECT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
+}
+
+// In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
+// question names the directory Päivä, and the program goes on from its tariff file there. The
+// screens go out without UTF-8, so they are read as text.
+TEST(Keys, ANameTypedInIso8859_15IsTheDirectorysName) {
+  PaneOptions options;
+  options.environment = {"LC_ALL=fi_FI.ISO-8859-15"};
+  Started started(kNoFiles, options);
+  started.directory.write("Päivä/tirmo.cfg", TariffFixture{}.bytes());
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  const std::string path = started.directory.path().relative_path().string() + "/P\xe4iv\xe4";
+  pane.typeKeys("x");
+  pane.typeBytes(path);
+  const PaneScreen typed =
+      pane.waitFor([](const PaneScreen& screen) { return screen.text.at(5).ends_with("/Paiva"); });
+  EXPECT_EQ(typed.text.at(5),
+            "C:\\" + started.directory.path().relative_path().string() + "/Paiva");
+  pane.typeKeys("\r");
+  const PaneScreen first = pane.waitFor([](const PaneScreen& screen) {
+    return screen.text.at(5).find("Montako puhelua soitit?") != std::string::npos;
+  });
+  EXPECT_NE(first.text.at(5).find("Montako puhelua soitit?"), std::string::npos)
+      << first.text.at(5);
 }
 
 struct NoPictureCase {

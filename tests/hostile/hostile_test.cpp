@@ -14,8 +14,10 @@
 //             directory lies deeper than the longest path below a directory no one may read;
 //   steps     what is done while the programs run, in order: keys(), waitForText(), sendSignal(),
 //             or a lambda over Running for anything else; a step that cannot be done throws;
-//   expected  the exit status of every program; Terminal::AsFound, or Terminal::Unchecked where
-//             no code can run (SIGKILL); the text of one pane row after the end (row 26, the line
+//   expected  the exit status of every program; Terminal::AsFound, Terminal::SettingsAsFound
+//             where the terminal takes no more bytes at the end (its settings still come back,
+//             the bytes that show the cursor cannot), or Terminal::Unchecked where no code can
+//             run (SIGKILL); the text of one pane row after the end (row 26, the line
 //             below the picture, unless a row says otherwise), "" when it must be empty; and the
 //             directory afterwards, or kUnchanged when it must hold what it started with.
 #include <dirent.h>
@@ -61,11 +63,11 @@ enum class Where {
 };
 
 struct Start {
-  Files files;
-  std::vector<std::string> arguments;
-  std::vector<std::string> environment;
-  std::string prelude;
-  std::string redirections;
+  Files files{};
+  std::vector<std::string> arguments{};
+  std::vector<std::string> environment{};
+  std::string prelude{};
+  std::string redirections{};
   int columns = 80;
   int rows = 27;  // room below the picture for a report and the cursor
   int instances = 1;
@@ -80,7 +82,7 @@ struct Running {
 
 using Step = std::function<void(Running&)>;
 
-enum class Terminal { AsFound, Unchecked };
+enum class Terminal { AsFound, SettingsAsFound, Unchecked };
 
 struct Expected {
   int status = 0;
@@ -317,8 +319,10 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
     ASSERT_TRUE(status.has_value()) << "still running:\n" << paneText(pane.capture());
     EXPECT_EQ(*status, expected.status) << paneText(pane.capture());
     const PaneScreen screen = pane.waitUntilSettled();
-    if (expected.terminal == Terminal::AsFound) {
+    if (expected.terminal != Terminal::Unchecked) {
       EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore()) << "stty -g after and before";
+    }
+    if (expected.terminal == Terminal::AsFound) {
       EXPECT_TRUE(screen.cursorVisible) << "the cursor is left hidden";
       EXPECT_TRUE(screen.autowrap) << "autowrap is left off";
     }
@@ -471,6 +475,167 @@ const Row kLimitRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Limits, Hostile, ::testing::ValuesIn(kLimitRows), rowName);
+
+// Bytes typed as the terminal sends them, whatever their encoding.
+Step bytes(std::string typed) {
+  return [typed](Running& running) {
+    for (const auto& pane : running.panes)
+      pane->typeBytes(typed);
+  };
+}
+
+// Every signal whose default action ends a program and that can be caught, those that dump core
+// included, ends it with its own status and the terminal as found. SIGXFSZ is not one of them:
+// the program ignores it, and a file too large is a failure of its own.
+std::vector<Row> signalRows() {
+  struct Ending {
+    const char* name;
+    int signal;
+  };
+  const Ending endings[] = {
+      {"Hup", SIGHUP},
+      {"Int", SIGINT},
+      {"Quit", SIGQUIT},
+      {"Ill", SIGILL},
+      {"Trap", SIGTRAP},
+      {"Abrt", SIGABRT},
+      {"Bus", SIGBUS},
+      {"Fpe", SIGFPE},
+      {"Usr1", SIGUSR1},
+      {"Segv", SIGSEGV},
+      {"Usr2", SIGUSR2},
+      {"Pipe", SIGPIPE},
+      {"Alrm", SIGALRM},
+      {"Term", SIGTERM},
+      {"Stkflt", SIGSTKFLT},
+      {"Xcpu", SIGXCPU},
+      {"Vtalrm", SIGVTALRM},
+      {"Prof", SIGPROF},
+      {"Poll", SIGPOLL},
+      {"Pwr", SIGPWR},
+      {"Sys", SIGSYS},
+      {"Rtmin", SIGRTMIN},
+      {"RtminPlus5", SIGRTMIN + 5},
+      {"Rtmax", SIGRTMAX},
+  };
+  static std::vector<std::string> names;
+  names.reserve(std::size(endings));
+  std::vector<Row> rows;
+  for (const Ending& ending : endings) {
+    names.push_back(std::string("Signal") + ending.name);
+    rows.push_back({names.back().c_str(),
+                    {.files = tariffsAnd({})},
+                    {waitForText(kCountQuestion), sendSignal(ending.signal)},
+                    {128 + ending.signal, Terminal::AsFound, "", 26, kUnchanged}});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Hostile, ::testing::ValuesIn(signalRows()), rowName);
+
+// As the window's own command (xterm -e, ssh -t, tmux's exec) the program's process group is
+// orphaned and the kernel discards a stop from outside: the program takes the terminal back at
+// once and paints the picture anew over what another program wrote meanwhile, and Esc then ends
+// it as ever (with the terminal left given back, it would be echoed and never read).
+Step repaintedOver(std::string written) {
+  return [written](Running& running) {
+    for (const auto& pane : running.panes) {
+      pane->writeOver(written);
+      pane->signal(SIGTSTP);
+      const PaneScreen screen = pane->waitFor([](const PaneScreen& shown) {
+        return shown.text.at(5).find(kCountQuestion) != std::string::npos &&
+               shown.text.at(4).find("roskaa") == std::string::npos;
+      });
+      if (screen.text.at(4).find("roskaa") != std::string::npos)
+        throw std::runtime_error("the picture is not painted anew:\n" + paneText(screen));
+    }
+  };
+}
+
+// The terminal takes no output (flow control, a stalled link) while the program has a frame to
+// write; the signal still ends it at once, without waiting for the terminal.
+Step signalWhileStalled(int signal) {
+  return [signal](Running& running) {
+    TmuxPane& pane = *running.panes.at(0);
+    pane.holdOutput(true);
+    pane.typeKeys("+");
+    pause(300ms)(running);  // the program is then waiting to write the frame
+    pane.signal(signal);
+    const std::optional<int> status = pane.waitForExit(2s);
+    pane.holdOutput(false);
+    if (!status) throw std::runtime_error("not ended while the terminal took no output");
+  };
+}
+
+// The size notice as the pane shows it once resized: its rows from the top, the rest blank.
+Step noticeAt(int columns, int rows, std::vector<std::string> lines) {
+  return [=](Running& running) {
+    for (const auto& pane : running.panes) {
+      pane->resize(columns, rows);
+      auto shows = [&](const PaneScreen& screen) {
+        std::vector<std::string> expected = lines;
+        expected.resize(static_cast<std::size_t>(rows));
+        return screen.columns == columns && screen.rows == rows && screen.text == expected;
+      };
+      const PaneScreen screen = pane->waitFor(shows);
+      if (!shows(screen))
+        throw std::runtime_error("the notice is not as expected:\n" + paneText(screen));
+    }
+  };
+}
+
+const Row kTerminalRows[] = {
+    {"TstpAsTheWindowsOwnCommand",
+     {.files = tariffsAnd({})},
+     {waitForText(kCountQuestion), repaintedOver("\x1b[2J\x1b[5;5Hroskaa"), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    {"TermWhileOutputStalled",
+     {.files = tariffsAnd({})},
+     {waitForText(kCountQuestion), signalWhileStalled(SIGTERM)},
+     {128 + SIGTERM, Terminal::SettingsAsFound, "", 26, kUnchanged}},
+    {"HupWhileOutputStalled",
+     {.files = tariffsAnd({})},
+     {waitForText(kCountQuestion), signalWhileStalled(SIGHUP)},
+     {128 + SIGHUP, Terminal::SettingsAsFound, "", 26, kUnchanged}},
+    {"IntWhileOutputStalled",
+     {.files = tariffsAnd({})},
+     {waitForText(kCountQuestion), signalWhileStalled(SIGINT)},
+     {128 + SIGINT, Terminal::SettingsAsFound, "", 26, kUnchanged}},
+    // A byte that begins a UTF-8 character and never gets the rest (a Latin-1 terminal's ä) is
+    // a key of its own once the wait for the rest is over, without a next key.
+    {"LoneE4InAUtf8Locale",
+     {.environment = {"LC_ALL=C.UTF-8"}},
+     {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], bytes("\xe4"), waitForText("C:\\ä"),
+      sendSignal(SIGTERM)},
+     {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
+    // In ISO 8859-15 ä is one byte; the screens go out without UTF-8, the letters as their base
+    // letters.
+    {"PaivaTypedInIso8859_15",
+     {.environment = {"LC_ALL=fi_FI.ISO-8859-15"}},
+     {waitForText("Tarvittavia tiedostoja ei loydy"), keys("x"), bytes("P\xe4iv\xe4"),
+      waitForText("C:\\Paiva"), sendSignal(SIGTERM)},
+     {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
+    // The longest notice that fits, broken between words and never inside a size; on one cell
+    // nothing fits. Ended there, the notice is wiped.
+    {"SizeNoticeAt59x24",
+     {.files = tariffsAnd({})},
+     {waitForText(kCountQuestion),
+      noticeAt(59, 24, {"Pääte on liian pieni: tarvitaan 80 x 25 merkkiä, nyt", "59 x 24"}),
+      sendSignal(SIGTERM)},
+     {128 + SIGTERM, Terminal::AsFound, "", 1, kUnchanged}},
+    {"SizeNoticeAt20x5",
+     {.files = tariffsAnd({})},
+     {waitForText(kCountQuestion),
+      noticeAt(20, 5, {"Pääte on liian", "pieni: tarvitaan", "80 x 25 merkkiä, nyt", "20 x 5"}),
+      sendSignal(SIGTERM)},
+     {128 + SIGTERM, Terminal::AsFound, "", 1, kUnchanged}},
+    {"SizeNoticeAt1x1",
+     {.files = tariffsAnd({})},
+     {waitForText(kCountQuestion), noticeAt(1, 1, {""}), sendSignal(SIGTERM)},
+     {128 + SIGTERM, Terminal::AsFound, "", 1, kUnchanged}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Hostile, ::testing::ValuesIn(kTerminalRows), rowName);
 
 }  // namespace
 }  // namespace tirmo::testing

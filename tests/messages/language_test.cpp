@@ -15,7 +15,7 @@
 namespace tirmo::testing {
 namespace {
 
-const std::string kLocales = "LOCPATH=" TIRMO_TEST_LOCALES;
+const std::string kLocales = "LOCPATH=" TIRMO_LOCPATH;
 
 enum class Stream { Output, Errors };
 
@@ -122,7 +122,7 @@ class Language : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(Language, ChosenAsGnuProgramsChooseIt) {
   const LanguageCase& c = GetParam();
-  std::vector<std::string> command = programCommand(TIRMO_INSTALLED_PROGRAM);
+  std::vector<std::string> command = builtProgramCommand(TIRMO_INSTALLED_PROGRAM);
   command.insert(command.end(), c.arguments.begin(), c.arguments.end());
   const ProcessResult result = runProcess(command, c.environment);
   EXPECT_EQ(result.status, c.status);

@@ -86,13 +86,17 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
   return result;
 }
 
-std::vector<std::string> programCommand(const std::string& program) {
+std::vector<std::string> builtProgramCommand(const std::string& program) {
   std::vector<std::string> words;
   std::istringstream launcher(TIRMO_LAUNCHER);
   for (std::string word; launcher >> word;)
     words.push_back(word);
   words.push_back(program);
   return words;
+}
+
+std::vector<std::string> programCommand() {
+  return builtProgramCommand(TIRMO_BINARY);
 }
 
 }  // namespace tirmo::testing

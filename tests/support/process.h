@@ -15,10 +15,12 @@ struct ProcessResult {
 
 enum class Errors { Apart, WithOutput };
 
-// The words that start the built program, or another build of it (the one without the
-// sanitizers, for a limit their runtime could not live under; the one installed with its
-// catalogues): in a cross build the emulator that runs it and its options, then the program.
-std::vector<std::string> programCommand(const std::string& program = TIRMO_BINARY);
+// The words that start a program built here (the built program, the one without the sanitizers
+// for a limit their runtime could not live under, the one installed with its catalogues): in a
+// cross build the emulator that runs it and its options, then the program.
+std::vector<std::string> builtProgramCommand(const std::string& program);
+// The words that start the built program.
+std::vector<std::string> programCommand();
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).
 ProcessResult runProcess(const std::vector<std::string>& arguments,

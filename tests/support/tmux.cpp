@@ -1,5 +1,7 @@
 #include "support/tmux.h"
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -213,12 +215,16 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
     script << "export " << shellQuote(variable) << '\n';
   for (const auto& name : options.unset)
     script << "unset " << name << '\n';
+  if (options.asJob) {
+    for (const std::string& word : builtProgramCommand(TIRMO_RUN_AS_JOB))
+      script << shellQuote(word) << ' ';
+  }
   const std::string prelude = options.prelude.empty() ? "" : options.prelude + " && ";
   script << "sh -c "
          << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
                        prelude + "exec \"$@\"")
          << " tirmo " << h;
-  for (const std::string& word : programCommand(options.program))
+  for (const std::string& word : builtProgramCommand(options.program))
     script << ' ' << shellQuote(word);
   for (const std::string& word : options.arguments)
     script << ' ' << shellQuote(word);
@@ -315,6 +321,30 @@ void TmuxPane::pressThenType(std::string_view keyName, std::chrono::milliseconds
         ";", "send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
 }
 
+void TmuxPane::typeBytes(std::string_view bytes) {
+  std::vector<std::string> arguments{"send-keys", "-t", std::string(kSession), "-H"};
+  for (const char byte : bytes)
+    arguments.push_back(hex(static_cast<unsigned char>(byte), 2));
+  tmux(arguments);
+}
+
+std::string TmuxPane::paneTty() const {
+  return trimmed(tmux({"display-message", "-p", "-t", std::string(kSession), "#{pane_tty}"}));
+}
+
+void TmuxPane::writeOver(std::string_view bytes) const {
+  std::ofstream terminal(paneTty(), std::ios::binary);
+  terminal.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TmuxPane::holdOutput(bool held) const {
+  const int terminal = ::open(paneTty().c_str(), O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::tcflow(terminal, held ? TCOOFF : TCOON) != 0) {
+    throw std::runtime_error("the pane's terminal cannot be held");
+  }
+  ::close(terminal);
+}
+
 void TmuxPane::resize(int columns, int rows) {
   std::error_code unknown;
   const std::uintmax_t written = std::filesystem::file_size(harness_ / "output", unknown);
@@ -340,9 +370,7 @@ void TmuxPane::signal(int signal) {
 }
 
 std::string TmuxPane::settingsNow() const {
-  const std::string tty =
-      trimmed(tmux({"display-message", "-p", "-t", std::string(kSession), "#{pane_tty}"}));
-  return trimmed(run({"stty", "-g", "-F", tty}).second);
+  return trimmed(run({"stty", "-g", "-F", paneTty()}).second);
 }
 
 PaneScreen TmuxPane::capture() const {

@@ -61,6 +61,11 @@ struct PaneOptions {
   std::vector<std::string> unset;        // variables the program does not get
   std::vector<std::string> arguments;    // the program's command line after its name
   std::string redirections;              // shell redirections of the program's streams
+  // The program as a job of a shell with job control, in a process group of its own that a parent
+  // waits on, so that a stop from outside stops it. Otherwise it is the window's own command (as
+  // `xterm -e`, `ssh -t`, `tmux new 'exec ...'` run it): its process group has no parent in the
+  // session outside it, and the kernel discards a stop from outside.
+  bool asJob = false;
   // Shell commands run in the program's own shell just before it starts, once the harness has
   // written everything it keeps in files: a limit ("ulimit -f 0"), a directory to start in.
   std::string prelude;
@@ -83,8 +88,15 @@ class TmuxPane {
   // slow link would split a key's sequence.
   void pressThenType(std::string_view keyName, std::chrono::milliseconds pause,
                      std::string_view text);
+  // Bytes as the terminal sends them, whatever their encoding.
+  void typeBytes(std::string_view bytes);
   void resize(int columns, int rows);
   void signal(int signal);  // to the program, once it runs
+  // Bytes written onto the pane's screen, as another program on the terminal would write them.
+  void writeOver(std::string_view bytes) const;
+  // The pane's terminal takes no more output from the program while held, as under flow control
+  // (Ctrl+S at the terminal) or over a stalled link.
+  void holdOutput(bool held) const;
 
   PaneScreen capture() const;
   // Keys typed before the program has the terminal would reach it through the line discipline
@@ -107,6 +119,7 @@ class TmuxPane {
  private:
   std::string tmux(std::vector<std::string> arguments) const;
   std::optional<pid_t> programId(std::chrono::milliseconds wait) const;
+  std::string paneTty() const;
 
   // Where the pane's size changed: the output up to offset was written for the size before.
   struct SizeChange {

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "terminal/posix_keyboard_encoding.h"
 
 namespace tirmo::terminal {
 namespace {
 
-// An empty step stands for 30 ms with no byte: the driver then times out a waiting Esc.
+// An empty step stands for a wait with no byte: the driver then times out an unfinished key.
 const std::string kQuiet;
 
 struct Expected {
@@ -27,12 +31,13 @@ std::ostream& operator<<(std::ostream& out, const Expected& key) {
   return out << (key.leftArrow ? "Left" : std::to_string(key.character));
 }
 
-std::vector<Expected> decode(const std::vector<std::string>& steps) {
-  KeyDecoder decoder;
+std::vector<Expected> decode(const std::vector<std::string>& steps,
+                             std::unique_ptr<const KeyboardEncoding> encoding = nullptr) {
+  KeyDecoder decoder(std::move(encoding));
   std::vector<Expected> keys;
   for (const auto& step : steps) {
     if (step.empty()) {
-      if (decoder.holdsLoneEscape()) decoder.escapeTimedOut();
+      if (decoder.holdsUnfinishedKey()) decoder.timedOut();
     } else {
       decoder.feed(step);
     }
@@ -108,16 +113,70 @@ TEST(KeyDecoderTest, EscIsAKeyOnlyWhenNothingFollowsIt) {
   });
 }
 
-TEST(KeyDecoderTest, HoldsLoneEscapeWhileAnEscWaits) {
+TEST(KeyDecoderTest, HoldsAnUnfinishedKeyUntilItEnds) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"\x1b", true},     {"\x1b[", true},   {"\x1b[1;5", true}, {"\x1b\x1b", true},
-      {"\x1b\xc3", true}, {"\x1b[A", false}, {"\xc3", false},    {"a", false},
+      {"\x1b", true},
+      {"\x1b[", true},
+      {"\x1b[1;5", true},
+      {"\x1b\x1b", true},
+      {"\x1b\xc3", true},
+      {"\xc3", true},
+      {"\xe2\x94", true},
+      {"a\xe4", true},
+      {"\x1b[A", false},
+      {"\xc3\xa4", false},
+      {"a", false},
+      {"\xe4"
+       "a",
+       false},
   };
   for (const auto& [bytes, holds] : cases) {
     KeyDecoder decoder;
     decoder.feed(bytes);
-    EXPECT_EQ(decoder.holdsLoneEscape(), holds) << testing::PrintToString(bytes);
+    EXPECT_EQ(decoder.holdsUnfinishedKey(), holds) << testing::PrintToString(bytes);
   }
+}
+
+// Every unfinished key ends after the same wait: part of a UTF-8 character counts as it stands,
+// and a byte that begins no character (a Latin-1 terminal's letter) is that letter, never a NUL.
+TEST(KeyDecoderTest, EveryUnfinishedKeyEndsAfterTheWait) {
+  expectKeys({
+      {"a lone E4, then quiet", {"\xe4", kQuiet}, {{132}}},
+      {"a lone E4, then a key", {"\xe4", kQuiet, "+"}, {{132}, {'+'}}},
+      {"Latin-1 letters typed fast", {"P\xe4iv\xe4", kQuiet}, {{'P'}, {132}, {'i'}, {'v'}, {132}}},
+      {"Latin-1 ö and a letter", {"\xf6x"}, {{148}, {'x'}}},
+      {"the start of a box character, then quiet", {"\xe2\x94", kQuiet}, {kNone}},
+      {"the start of ä, then quiet", {"\xc3", kQuiet, "a"}, {{0}, {'a'}}},
+      {"a four-byte start, then quiet", {"\xf0\x9f\x98", kQuiet}, {kNone}},
+      {"ä split with no quiet between", {"\xc3", "\xa4"}, {{132}}},
+  });
+}
+
+// In a locale of ISO 8859-1 or -15 the keyboard's letters are one byte each, read through the C
+// library's conversion for that character set; where the two sets differ, so do the keys.
+TEST(KeyDecoderTest, ALocalesCharacterSetThroughTheCLibrary) {
+  struct LocaleCase {
+    const char* locale;
+    std::vector<std::string> steps;
+    std::vector<Expected> keys;
+  };
+  const LocaleCase cases[] = {
+      {"fi_FI.ISO-8859-15", {"P\xe4iv\xe4"}, {{'P'}, {132}, {'i'}, {'v'}, {132}}},
+      {"fi_FI.ISO-8859-15", {"\xc4\xd6\xe5"}, {{142}, {153}, {134}}},
+      {"fi_FI.ISO-8859-15", {"\xbd\xbc"}, {kNone, kNone}},  // œ Œ
+      {"fi_FI.ISO-8859-1", {"\xbd\xbc"}, {{171}, {172}}},   // ½ ¼
+      {"fi_FI.ISO-8859-15", {"\x1b\xe4", "\x1b", kQuiet}, {kNone, kEsc}},
+      {"fi_FI.ISO-8859-15", {"\x1b[A\xf6\r"}, {kNone, {148}, {13}}},
+  };
+  for (const auto& c : cases) {
+    auto encoding = keyboardEncoding(c.locale);
+    ASSERT_NE(encoding, nullptr) << c.locale << " is not installed: scripts/install-deps test";
+    EXPECT_EQ(decode(c.steps, std::move(encoding)), c.keys)
+        << c.locale << " " << testing::PrintToString(c.steps);
+  }
+  // UTF-8, and the C locale that says nothing of bytes above 127, leave the decoder its own.
+  for (const char* own : {"C.UTF-8", "C", "POSIX"})
+    EXPECT_EQ(keyboardEncoding(own), nullptr) << own;
 }
 
 TEST(KeyDecoderTest, CharactersAsCodePage437) {
@@ -132,8 +191,8 @@ TEST(KeyDecoderTest, CharactersAsCodePage437) {
       {"a lead byte and then a letter", {"\xc3x"}, {kNone, {'x'}}},
       {"a three-byte start and then a letter", {"\xe2\x94x"}, {kNone, {'x'}}},
       {"an overlong form of A", {"\xc1\x81"}, {kNone, kNone}},
-      {"a surrogate", {"\xed\xa0\x80"}, {kNone, kNone, kNone}},
-      {"a byte never in UTF-8", {"\xff"}, {kNone}},
+      {"a surrogate, as Latin-1 bytes", {"\xed\xa0\x80"}, {{161}, {255}, kNone}},
+      {"a byte never in UTF-8, as Latin-1", {"\xff"}, {{152}}},
   });
 }
 
