@@ -1,6 +1,8 @@
 // How fast readTariffs gets through the lines before its markers, by the shape of those lines and
 // the size of the file: the rate in bytes per second should stay the same from small files to
-// large ones, whatever the lines are like.
+// large ones, whatever the lines are like. The tariff file checker reads the same files, the
+// reader's read and its survey of every byte in one pass, and should stay within half the
+// reader's rate.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "check/tariff_check.h"
 #include "common/cp437.h"
 #include "tariff/tariff_reader.h"
 
@@ -134,15 +138,31 @@ void readTariffsThrough(benchmark::State& state, Shape shape, const char* name) 
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The whole check of the file, its report written to nowhere.
+void checkTariffsThrough(benchmark::State& state, Shape shape, const char* name) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  fs::current_path(directoryWithFileOf(shape, name, bytes));
+  std::ostringstream report;
+  for (auto _ : state) {
+    report.str({});
+    benchmark::DoNotOptimize(tirmo::check::checkTariffFiles({}, {}, report, report));
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const auto& [shape, name] : kShapes) {
-    benchmark::RegisterBenchmark((std::string("readTariffsThrough/") + name).c_str(),
-                                 readTariffsThrough, shape, name)
-        ->RangeMultiplier(10)
-        ->Range(1'000'000, 100'000'000)
-        ->Unit(benchmark::kMillisecond);
+  using Run = void (*)(benchmark::State&, Shape, const char*);
+  for (const auto& [run, kind] :
+       {std::pair<Run, const char*>{readTariffsThrough, "readTariffsThrough/"},
+        std::pair<Run, const char*>{checkTariffsThrough, "checkTariffsThrough/"}}) {
+    for (const auto& [shape, name] : kShapes) {
+      benchmark::RegisterBenchmark((std::string(kind) + name).c_str(), run, shape, name)
+          ->RangeMultiplier(10)
+          ->Range(1'000'000, 100'000'000)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -43,15 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto command = tirmo::options::parseArguments(argv);
   const auto again = tirmo::options::parseArguments(argv);
-  check(command.action == again.action && command.file == again.file &&
+  check(command.action == again.action && command.files == again.files &&
             command.problem == again.problem,
         "the same arguments parsed twice give two answers");
   check((command.action == Action::Misuse) == !command.problem.empty(),
         "a problem told without a misuse, or a misuse without its problem");
   check(lineEnd || command.problem.find('\n') == std::string::npos,
         "the problem takes more than one line");
-  check(!command.file || (command.action == Action::Check && namedBy(*command.file, arguments)),
-        "a file named that no argument names, or for another action than --check");
+  for (const std::string& file : command.files) {
+    check(command.action == Action::Check && namedBy(file, arguments),
+          "a file named that no argument names, or for another action than --check");
+  }
   if (command.action == Action::Misuse) {
     const std::string text = tirmo::options::misuseText(command);
     check(text.ends_with('\n'), "the misuse line does not end in a new line");

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "check/tariff_check.h"
 #include "common/abrupt_end.h"
@@ -55,7 +56,9 @@ std::optional<int> answer(const tirmo::options::Command& command,
       return 0;
     case Action::Check: {
       // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      return tirmo::check::checkTariffFile(command.file, traits.utf8, std::cout, std::cerr);
+      return tirmo::check::checkTariffFiles(
+          command.files, {.utf8 = traits.utf8, .strict = command.strict, .quiet = command.quiet},
+          std::cout, std::cerr);
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);

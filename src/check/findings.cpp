@@ -1,24 +1,23 @@
 #include "check/findings.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
-#include <map>
 #include <string_view>
+#include <variant>
 
 #include "check/marker_likeness.h"
 #include "check/report_text.h"
 #include "common/cp437.h"
-#include "screen/layout.h"
 #include "tariff/parse_number.h"
 
 namespace tirmo::check {
 namespace {
 
+using tariff::FieldType;
 using tariff::kTariffGroups;
-using Kind = ReadStep::Kind;
-
-constexpr std::size_t kMaxLineLength = 255;
-constexpr std::size_t kMaxMarkerHints = 3;
+using tariff::NumberForm;
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\n");
@@ -26,43 +25,94 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
+std::string number(std::int64_t value) {
+  return std::to_string(value);
+}
+
+// A file name as it can be pasted into a shell command: quoted when it holds anything but the
+// plainest characters, and after "./" when it begins with "-", so that no command takes it for
+// an option.
+std::string shellWord(const std::string& name) {
+  const std::string path = name.starts_with('-') ? "./" + name : name;
+  if (path.find_first_not_of(
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-") ==
+      std::string::npos) {
+    return path;
+  }
+  std::string word = "'";
+  for (const char c : path)
+    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// Why a form parseNumber refuses is worth 0, as the report tells it.
+std::string_view whyZero(NumberForm form) {
+  switch (form) {
+    case NumberForm::TooManyDigits:
+      return "a number has at most 18 digits, leading zeros and decimals counted";
+    case NumberForm::ExponentWithoutDigits:
+      return "an exponent letter (E or D) must be followed by digits";
+    case NumberForm::ExponentTooLarge:
+      return "an exponent of more than 324 makes a number 0";
+    case NumberForm::PowerOutOfRange:
+      return "the exponent less the number of decimals must lie within -306 to 306";
+    case NumberForm::RadixTooLarge:
+      return "a number after & is at most 65535 (&HFFFF)";
+    case NumberForm::RadixWithoutDigits:
+      return "& must be followed by digits of its radix (&H1F, &O17, &B101)";
+    case NumberForm::NoDigits:
+    case NumberForm::Number:
+      break;
+  }
+  return "";
+}
+
+// The digits of a decimal number before its exponent; nothing of a number after "&", which is an
+// integer.
+std::string_view mantissa(std::string_view number) {
+  const std::string_view digits = trimmed(number);
+  if (digits.starts_with('&')) return {};
+  return digits.substr(0, digits.find_first_of("EeDd"));
+}
+
 bool hasDigitOtherThanZero(std::string_view text) {
   return text.find_first_of("123456789") != std::string_view::npos;
 }
 
-std::string plural(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// A file name as it can be pasted into a shell command.
-std::string shellWord(const std::string& name) {
-  if (name.find_first_not_of(
-          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-") ==
-      std::string::npos) {
-    return name;
-  }
-  std::string word = "'";
-  for (const char c : name)
-    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
+// A line that seems meant as a comment or a heading rather than a value: it begins with a
+// semicolon, a number sign or a letter.
+bool readsAsComment(std::string_view text) {
+  const std::string_view start = trimmed(text);
+  if (start.empty()) return false;
+  const auto first = static_cast<unsigned char>(start.front());
+  return first == ';' || first == '#' || (first >= 'A' && first <= 'Z') ||
+         (first >= 'a' && first <= 'z') || first >= 0x80;
 }
 
 class Finder {
  public:
   Finder(const ReadRecord& record, const FileSurvey& survey, const ReportStyle& style)
-      : record_(record), survey_(survey), style_(style), file_(shellWord(style.fileName)) {
-    for (const ReadStep& step : record.steps) {
-      if (step.kind == Kind::ValueLine) valueLineAt_.emplace(lineOf(step.offset), &step);
-    }
-  }
+      : record_(record),
+        survey_(survey),
+        style_(style),
+        standardInput_(style.fileName == "-"),
+        file_(shellWord(style.fileName)) {}
 
   std::vector<Problem> all() {
     lineEnds();
     encoding();
-    for (const ReadStep& step : record_.steps) {
-      if (step.kind == Kind::ValueLine && step.stored) valueLine(step);
+    for (const Search& search : record_.searches) {
+      if (search.marker) markerLine(search);
+    }
+    for (const ValueStep& step : record_.values) {
+      if (step.stored) valueLine(step);
     }
     readEnd();
+    if (record_.unreadFrom) {
+      add(record_.unreadFrom->line, Severity::Warning,
+          "the file cannot be read past here, a read error of the medium: the lines after it are "
+          "not checked");
+    }
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return std::move(problems_);
@@ -70,231 +120,306 @@ class Finder {
 
  private:
   std::string q(std::string_view cp437) const { return quoted(cp437, style_.utf8); }
-  int lineOf(std::uint64_t offset) const { return survey_.lineAt(offset); }
-  void add(int line, bool failure, std::string text, std::vector<std::string> hints = {}) {
-    problems_.push_back({line, failure, std::move(text), std::move(hints)});
+  void add(LineNumber line, Severity severity, std::string text, std::vector<Hint> hints = {}) {
+    problems_.push_back({line, severity, std::move(text), std::move(hints)});
   }
-  std::string field(const ReadStep& step) const { return fieldName(step.group, step.value); }
+  std::string field(const ValueStep& step) const {
+    return fieldName(step.group, step.value, style_.utf8);
+  }
   std::string marker(std::size_t group) const { return q(kTariffGroups[group].marker); }
-  const ReadStep* markerStepOf(const ReadStep& value) const {
-    const ReadStep* found = nullptr;
-    for (const ReadStep& step : record_.steps) {
-      if (&step == &value) break;
-      if (step.kind == Kind::MarkerLine) found = &step;
-    }
-    return found;
+  const Search& searchOf(std::size_t group) const {
+    return *std::find_if(record_.searches.begin(), record_.searches.end(),
+                         [&](const Search& search) { return search.group == group; });
+  }
+  // A repair: the command on the file named, or the filter for standard input.
+  Hint repair(std::string_view onFile, std::string_view filter, std::string_view command) const {
+    return {0, sentence(standardInput_ ? filter : onFile, {sentence(command, {file_})})};
   }
 
   void lineEnds() {
     if (const auto& lf = survey_.loneLineFeeds(); lf.count > 0) {
-      add(lineOf(lf.first), false,
-          plural(lf.count, "line ends", "lines end") +
-              " in a LF alone, as Linux editors write them: tirmo ends a line only at a CR, so "
-              "it reads on across them and cuts what it reads into lines of 255 characters",
-          {"give the file CR LF line ends, for example: unix2dos " + file_});
+      add(lf.firstLine, Severity::Warning,
+          counted(lf.count,
+                  "1 line ends in a LF alone, as Linux editors end lines: tirmo ends a line only "
+                  "at a CR, so it reads a LF alone as a character of the line, or passes over it "
+                  "with the line end before it",
+                  "{1} lines end in a LF alone, as Linux editors end lines: tirmo ends a line only "
+                  "at a CR, so it reads a LF alone as a character of the line, or passes over it "
+                  "with the line end before it"),
+          {repair("give the file CR LF line ends, for example: {1}",
+                  "give the file CR LF line ends, for example by passing it through: {1}",
+                  standardInput_ ? "sed 's/\\r*$/\\r/'" : "sed -i 's/\\r*$/\\r/' {1}")});
     }
     if (const auto& cr = survey_.loneCarriageReturns(); cr.count > 0) {
-      add(lineOf(cr.first), false,
-          plural(cr.count, "line ends", "lines end") +
-              " in a CR alone: tirmo reads these lines, but most other programs do not",
-          {"give the file CR LF line ends, for example: perl -pi -e 's/\\r(?!\\n)/\\r\\n/g' " +
-           file_});
+      add(cr.firstLine, Severity::Warning,
+          counted(cr.count,
+                  "1 line ends in a CR alone: tirmo reads it, but most other programs do not",
+                  "{1} lines end in a CR alone: tirmo reads these lines, but most other "
+                  "programs do not"),
+          {repair("give the file CR LF line ends, for example: {1}",
+                  "give the file CR LF line ends, for example by passing it through: {1}",
+                  standardInput_ ? "perl -pe 's/\\r(?!\\n)/\\r\\n/g'"
+                                 : "perl -pi -e 's/\\r(?!\\n)/\\r\\n/g' {1}")});
     }
   }
 
   void encoding() {
     const auto first = survey_.utf8();
     if (!first) return;
-    char32_t codePoint = 0;
-    const std::string_view rest = survey_.bytes().substr(*first);
-    const std::size_t length = common::cp437::decodeUtf8(rest, codePoint);
     char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(first->codePoint));
     const std::string letter =
-        style_.utf8 ? "\"" + std::string(rest.substr(0, length)) + "\"" : name;
-    add(lineOf(*first), false,
-        "the file is UTF-8 text, and tirmo reads code page 437: " + letter + " is written in " +
-            std::to_string(length) + " bytes, which tirmo reads as " + q(rest.substr(0, length)) +
-            ", so labels show wrongly and the markers " + marker(2) + " and " + marker(3) +
-            " never match",
-        {"convert it: iconv -f UTF-8 -t CP437 " + file_ + " > " + file_ + ".new && mv " + file_ +
-         ".new " + file_});
+        style_.utf8 ? quoted(common::cp437::fromUtf8(first->bytes), true) : name;
+    add(first->line, Severity::Warning,
+        sentence(
+            "the file is UTF-8 text, and tirmo reads code page 437: {1} is written in {2} "
+            "bytes, which tirmo reads as {3}, so labels show wrongly and the markers {4} "
+            "and {5} never match",
+            {letter, std::to_string(first->bytes.size()), q(first->bytes), marker(2), marker(3)}),
+        {repair("convert it, for example: {1}",
+                "convert it, for example by passing it through: {1}",
+                standardInput_ ? "iconv -f UTF-8 -t CP437"
+                               : "iconv -f UTF-8 -t CP437 {1} > {1}.new && mv {1}.new {1}")});
   }
 
-  void valueLine(const ReadStep& step) {
+  void markerLine(const Search& search) {
+    const ReadLine& line = *search.marker;
+    if (line.at.atLineStart()) return;
+    add(line.at.line, Severity::Warning,
+        sentence("tirmo reads the marker line {1} from character {2} of this line on, where it "
+                 "went on after it cut the line at 255 characters",
+                 {marker(search.group), number(line.at.column)}));
+  }
+
+  void valueLine(const ValueStep& step) {
+    const ReadLine& line = step.line;
+    if (!line.at.atLineStart()) {
+      add(line.at.line, Severity::Warning,
+          sentence("{1}: tirmo reads this value line from character {2} on, where it went on "
+                   "after it cut the line at 255 characters",
+                   {field(step), number(line.at.column)}));
+    }
+    if (line.cutTo && !line.cutTo->atLineStart()) cutLine(step);
     for (std::size_t group = 0; group < kTariffGroups.size(); ++group) {
-      if (!step.line.starts_with(kTariffGroups[group].marker)) continue;
-      const ReadStep* ownMarker = markerStepOf(step);
-      add(lineOf(step.offset), false,
-          field(step) + ": its value line is the marker line " + marker(group) +
-              ": tirmo takes it as the value" +
-              (kTariffGroups[step.group].type == tariff::FieldType::Text ? "" : ", read as 0,") +
-              " and no longer as a marker",
-          {"a value line seems to be missing after the marker line " +
-           q(ownMarker->line.substr(0, 6)) + " of line " +
-           std::to_string(lineOf(ownMarker->offset))});
+      if (!line.text.starts_with(kTariffGroups[group].marker)) continue;
+      add(line.at.line, Severity::Warning,
+          sentence(kTariffGroups[step.group].type == FieldType::Text
+                       ? "{1}: its value line is the marker line {2}: tirmo takes it as the "
+                         "value and no longer as a marker"
+                       : "{1}: its value line is the marker line {2}: tirmo takes it as the "
+                         "value, read as 0, and no longer as a marker",
+                   {field(step), marker(group)}),
+          {missingValueLine(step)});
       return;
     }
-    if (kTariffGroups[step.group].type == tariff::FieldType::Text) {
+    if (kTariffGroups[step.group].type == FieldType::Text) {
       labelLine(step);
     } else {
       numberLine(step);
     }
   }
 
-  void labelLine(const ReadStep& step) {
-    const int line = lineOf(step.offset);
-    const std::string_view bytes = survey_.bytes();
-    const std::uint64_t after = step.offset + kMaxLineLength;
-    if (step.line.size() == kMaxLineLength && after < bytes.size() && bytes[after] != '\r' &&
-        bytes[after] != '\x1A') {
-      add(line, false,
-          field(step) +
-              ": the line is longer than 255 characters: tirmo keeps the first 255 and "
-              "reads on from there as from a new line");
+  Hint missingValueLine(const ValueStep& step) const {
+    const ReadLine& own = *searchOf(step.group).marker;
+    return {own.at.line, sentence("a value line seems to be missing after the marker line {1} of "
+                                  "line {2}",
+                                  {q(own.text.substr(0, 6)), number(own.at.line)})};
+  }
+
+  void cutLine(const ValueStep& step) {
+    const ReadLine& line = step.line;
+    std::vector<Hint> hints;
+    if (line.cutTo->offset < line.at.offset + tariff::kMaxLineLength) {
+      hints.push_back({0,
+                       "its 255th character is read again as the start of the next line: "
+                       "make the line at most 254 characters long"});
     }
-    if (step.line.size() > static_cast<std::size_t>(screen::kBandLabelWidth)) {
-      add(line, false,
-          field(step) + ": " + std::to_string(step.line.size()) +
-              " characters, and the band box shows " + std::to_string(screen::kBandLabelWidth) +
-              ": the rest runs over the box's edge");
+    add(line.at.line, Severity::Warning,
+        sentence("{1}: the line reaches tirmo's limit of 255 characters: tirmo keeps the first "
+                 "255 and reads on from character {2} as from a new line",
+                 {field(step), number(line.cutTo->column)}),
+        std::move(hints));
+  }
+
+  void labelLine(const ValueStep& step) {
+    const std::size_t length = step.line.text.size();
+    if (length > static_cast<std::size_t>(tariff::kBandLabelWidth)) {
+      add(step.line.at.line, Severity::Warning,
+          sentence("{1}: {2} characters, and the band box shows {3}: the rest runs over the "
+                   "box's edge",
+                   {field(step), std::to_string(length), number(tariff::kBandLabelWidth)}));
     }
   }
 
-  void numberLine(const ReadStep& step) {
-    const int line = lineOf(step.offset);
-    const std::string_view text = step.line;
-    const std::size_t length = tariff::numberLength(text);
-    const std::string_view number = trimmed(text.substr(0, length));
-    const std::string_view rest = trimmed(text.substr(length));
-    const std::string stored = storedNumber(record_.table, step.group, step.value);
-    const bool zero = stored == "0" || stored == "-0";
-    const std::string name = field(step) + ": ";
+  void numberLine(const ValueStep& step) {
+    const LineNumber line = step.line.at.line;
+    const std::string_view text = step.line.text;
+    const tariff::NumberScan scan = tariff::numberForm(text);
+    const std::string_view rest = trimmed(text.substr(scan.length));
+    const auto stored = tariff::storedValue(record_.table, kTariffGroups[step.group], step.value);
+    const std::string storedText = std::holds_alternative<float>(stored)
+                                       ? floatText(std::get<float>(stored))
+                                       : std::to_string(std::get<std::int32_t>(stored));
     if (trimmed(text).empty()) {
-      add(line, false, name + "the value line is empty: read as 0");
-    } else if (zero && number.find_first_of("0123456789") == std::string_view::npos) {
-      add(line, false, name + q(text) + " is not a number: read as 0");
-    } else if (zero && hasDigitOtherThanZero(number)) {
-      add(line, false, name + q(text) + " is read as 0: tirmo takes no number of this form",
-          {"a number has at most 18 digits, and an exponent letter (E or D) must be followed by "
-           "digits; 10 to the power of more than 306 is too large"});
+      add(line, Severity::Warning,
+          sentence("{1}: the value line is empty: read as 0", {field(step)}),
+          {{0,
+            "the value lines follow their marker line directly, and an empty line counts as "
+            "one"}});
+    } else if (scan.form == NumberForm::NoDigits) {
+      std::vector<Hint> hints;
+      if (readsAsComment(text)) hints.push_back(missingValueLine(step));
+      add(line, Severity::Warning,
+          sentence("{1}: {2} is not a number: read as 0", {field(step), q(text)}),
+          std::move(hints));
+    } else if (scan.form != NumberForm::Number) {
+      add(line, Severity::Warning,
+          sentence("{1}: {2} is read as 0: {3}", {field(step), q(text), whyZero(scan.form)}));
+    } else if (std::holds_alternative<float>(stored) && std::get<float>(stored) == 0 &&
+               hasDigitOtherThanZero(mantissa(text.substr(0, scan.length)))) {
+      add(line, Severity::Warning,
+          sentence("{1}: {2} is too small for a 32-bit float: stored as 0",
+                   {field(step), q(text)}));
     } else if (!rest.empty()) {
-      std::vector<std::string> hints;
+      std::vector<Hint> hints;
       if (rest.front() == ',') {
         std::string decimal(trimmed(text));
         decimal[decimal.find(',')] = '.';
-        hints.push_back("a comma ends the number: write decimals with a point, as in " +
-                        q(decimal));
+        hints.push_back(
+            {0, sentence("a comma ends the number: write decimals with a point, as in {1}",
+                         {q(decimal)})});
       } else if (std::string_view("OoIl").find(rest.front()) != std::string_view::npos) {
-        hints.push_back("the letter " + q(rest.substr(0, 1)) +
-                        " ends the number: was a digit meant there?");
+        hints.push_back({0, sentence("the letter {1} ends the number: was a digit meant there?",
+                                     {q(rest.substr(0, 1))})});
       }
-      add(line, false,
-          name + "the text after the number is ignored: " + q(text) + " reads as " + stored,
+      add(line, Severity::Warning,
+          sentence("{1}: the text after the number is ignored: {2} reads as {3}",
+                   {field(step), q(text), storedText}),
           std::move(hints));
     }
   }
 
   void readEnd() {
     if (!record_.failure) return;
-    const ReadStep& last = record_.steps.back();
     switch (*record_.failure) {
       case common::FailureNumber::InputPastEnd:
         ctrlZ();
-        if (last.kind == Kind::SearchBegins) {
-          markerNotFound(last);
+        if (!record_.searches.back().marker) {
+          markerNotFound(record_.searches.back());
         } else {
-          endsInsideGroup(last);
+          endsInsideGroup(record_.searches.back());
         }
         return;
       case common::FailureNumber::Overflow:
-        tooLarge(last);
+        tooLarge(record_.values.back());
         return;
       default:
-        add(lineOf(record_.end), true, "the file cannot be read here: a read error of the medium");
+        add(record_.end.line, Severity::Error,
+            "the file cannot be read here: a read error of the medium");
         return;
     }
   }
 
   void ctrlZ() {
-    const auto at = survey_.ctrlZ();
-    if (!at) return;
-    add(lineOf(*at), false,
+    if (!record_.ctrlZ) return;
+    add(record_.ctrlZ->line, Severity::Warning,
         "a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file and reads nothing after it",
-        {"remove it, for example: tr -d '\\032' < " + file_ + " > " + file_ + ".new && mv " +
-         file_ + ".new " + file_});
+        {repair(
+            "remove it, for example: {1}", "remove it, for example by passing it through: {1}",
+            standardInput_ ? "tr -d '\\032'" : "tr -d '\\032' < {1} > {1}.new && mv {1}.new {1}")});
   }
 
-  void endsInsideGroup(const ReadStep& last) {
-    const tariff::TariffGroup& group = kTariffGroups[last.group];
-    const ReadStep* ownMarker = last.kind == Kind::MarkerLine ? &last : markerStepOf(last);
-    const int read = last.kind == Kind::MarkerLine ? 0 : last.value + 1;
-    add(lineOf(last.offset), true,
-        "the file ends inside the group " + marker(last.group) + " of line " +
-            std::to_string(lineOf(ownMarker->offset)) + ": it needs " +
-            plural(static_cast<std::size_t>(group.valueLines), "value line", "value lines") +
-            " after its marker line, and the file ends after " + std::to_string(read),
-        {"the value lines must follow their marker line directly, one a line"});
+  void endsInsideGroup(const Search& search) {
+    const auto read = static_cast<std::size_t>(
+        std::count_if(record_.values.begin(), record_.values.end(),
+                      [&](const ValueStep& step) { return step.group == search.group; }));
+    const LineNumber last = read == 0 ? search.marker->at.line : record_.values.back().line.at.line;
+    add(last, Severity::Error,
+        counted(static_cast<std::size_t>(kTariffGroups[search.group].valueLines),
+                "the file ends inside the group {2} (its marker on line {3}), which needs 1 value "
+                "line after its marker line, and the file ends after {4}",
+                "the file ends inside the group {2} (its marker on line {3}), which needs {1} "
+                "value lines after its marker line, and the file ends after {4}",
+                {marker(search.group), number(search.marker->at.line), std::to_string(read)}),
+        {{0, "the value lines must follow their marker line directly, one a line"}});
   }
 
-  void tooLarge(const ReadStep& step) {
-    const bool integer = kTariffGroups[step.group].type == tariff::FieldType::Integer;
-    add(lineOf(step.offset), true,
-        field(step) + ": " + q(step.line) +
-            (integer ? " is outside the range of a 32-bit integer (-2147483648 to 2147483647)"
-                     : " is too large for a 32-bit float (at most about 3.4E38)") +
-            ": tirmo fails when it stores it");
+  void tooLarge(const ValueStep& step) {
+    add(step.line.at.line, Severity::Error,
+        sentence(kTariffGroups[step.group].type == FieldType::Integer
+                     ? "{1}: {2} is outside the range of a 32-bit integer (-2147483648 to "
+                       "2147483647): tirmo fails when it stores it"
+                     : "{1}: {2} is too large for a 32-bit float (at most about 3.4E38): tirmo "
+                       "fails when it stores it",
+                 {field(step), q(step.line.text)}));
   }
 
-  void markerNotFound(const ReadStep& search) {
-    const int from = lineOf(search.offset);
-    const auto ctrlZ = survey_.ctrlZ();
-    const std::string to =
-        ctrlZ ? "the Ctrl-Z on line " + std::to_string(lineOf(*ctrlZ)) : "the end of the file";
-    const std::string what = survey_.bytes().empty() ? "the file is empty: " : "";
-    add(from, true,
-        what + "marker " + marker(search.group) + " not found: tirmo looked for it from line " +
-            std::to_string(from) + " to " + to,
-        markerHints(search, from));
+  void markerNotFound(const Search& search) {
+    const LineNumber from = search.from.line;
+    std::string text;
+    if (survey_.offset() == 0) {
+      text = sentence("the file is empty: marker {1} not found", {marker(search.group)});
+    } else if (record_.ctrlZ) {
+      text = sentence(
+          "marker {1} not found: tirmo looked for it from line {2} to the Ctrl-Z on "
+          "line {3}",
+          {marker(search.group), number(from), number(record_.ctrlZ->line)});
+    } else {
+      text = sentence(
+          "marker {1} not found: tirmo looked for it from line {2} to the end of the "
+          "file",
+          {marker(search.group), number(from)});
+    }
+    add(from, Severity::Error, std::move(text), markerHints(search));
   }
 
-  // Lines that hold the marker or look like it, and why each was not taken: first those the
-  // search passed over, then the nearest one before it began.
-  std::vector<std::string> markerHints(const ReadStep& search, int from) const {
+  // Lines that hold the marker or look like it, and why each was not taken: value lines that
+  // look like it and the lines from where the search began, in the order of the file; then the
+  // nearest one before the search.
+  std::vector<Hint> markerHints(const Search& search) const {
     const std::string_view wanted = kTariffGroups[search.group].marker;
-    std::vector<std::string> after;
-    std::string before;
-    const auto ctrlZ = survey_.ctrlZ();
-    for (int line = 1; line <= survey_.lineCount() && after.size() < kMaxMarkerHints; ++line) {
-      std::string_view text = survey_.line(line);
-      const std::uint64_t start = survey_.lineStart(line);
-      // On the line of the Ctrl-Z, what follows it is what tirmo never reads.
-      const bool afterCtrlZ = ctrlZ && *ctrlZ < start + text.size();
-      if (afterCtrlZ && *ctrlZ >= start) text.remove_prefix(*ctrlZ - start + 1);
-      const Likeness like = likeness(text, wanted);
-      if (like == Likeness::None) continue;
-      const std::string shown = "line " + std::to_string(line) + " " + q(text);
-      if (const auto value = valueLineAt_.find(line); value != valueLineAt_.end()) {
-        after.push_back(shown + " was taken as the value line of " + field(*value->second));
-      } else if (line < from) {
-        before = shown + " comes before line " + std::to_string(from) +
-                 ", where the search began: the groups must come in the order " + order();
-      } else if (afterCtrlZ) {
-        after.push_back(shown + " comes after the Ctrl-Z");
+    std::vector<std::pair<Place, std::string>> found;
+    for (const ValueStep& step : record_.values) {
+      if (likeness(step.line.text, wanted) == Likeness::None) continue;
+      found.emplace_back(step.line.at, sentence("{1} was taken as the value line of {2}",
+                                                {q(step.line.text), field(step)}));
+    }
+    for (const LookAlike& line : record_.fromSearch[search.group]) {
+      const Likeness like = likeness(line.text, wanted);
+      std::string text;
+      if (record_.ctrlZ && line.at.offset > record_.ctrlZ->offset) {
+        text = sentence("{1} comes after the Ctrl-Z", {q(line.text)});
       } else if (like == Likeness::Same) {
-        after.push_back(shown +
-                        " begins with the marker, but tirmo does not read it as a line's start: "
-                        "see the line ends");
+        text = sentence(
+            "{1} begins with the marker, but tirmo does not read it as a line's "
+            "start: see the line ends",
+            {q(line.text)});
       } else {
-        after.push_back(shown + " looks like it, but " + std::string(whyNoMarker(like)));
+        text = sentence("{1} looks like it, but {2}", {q(line.text), whyNoMarker(like)});
       }
+      found.emplace_back(line.at, std::move(text));
     }
-    if (!before.empty()) after.push_back(before);
-    if (after.empty()) {
-      after.push_back("no line looks like it; the groups must come in the order " + order() +
-                      ", each marker at the start of a line and followed by its value lines");
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
+    std::vector<Hint> hints;
+    for (auto& [at, text] : found) {
+      if (hints.size() == kLookAlikesKept) break;
+      hints.push_back({at.line, std::move(text)});
     }
-    return after;
+    if (const auto& before = record_.lastBefore[search.group]) {
+      hints.push_back(
+          {before->at.line,
+           sentence("{1} comes before line {2}, where the search began: the groups must come in "
+                    "the order {3}",
+                    {q(before->text), number(search.from.line), order()})});
+    }
+    if (hints.empty()) {
+      hints.push_back({0, sentence("no line looks like it; the groups must come in the order {1}, "
+                                   "each marker at the start of a line and followed by its value "
+                                   "lines",
+                                   {order()})});
+    }
+    return hints;
   }
 
   std::string order() const {
@@ -307,16 +432,44 @@ class Finder {
   const ReadRecord& record_;
   const FileSurvey& survey_;
   const ReportStyle& style_;
+  const bool standardInput_;
   const std::string file_;
-  std::map<int, const ReadStep*> valueLineAt_;
   std::vector<Problem> problems_;
 };
 
 }  // namespace
 
+std::string fieldName(std::size_t group, int value, bool utf8) {
+  const tariff::TariffGroup& at = kTariffGroups[group];
+  const std::string marker = quoted(at.marker, utf8);
+  if (at.valueLines == 1) return sentence("{1} value ({2})", {marker, at.field});
+  return sentence("{1} value {2} ({3}[{2}])", {marker, number(value + 1), at.field});
+}
+
 std::vector<Problem> findProblems(const ReadRecord& record, const FileSurvey& survey,
                                   const ReportStyle& style) {
   return Finder(record, survey, style).all();
+}
+
+std::vector<Problem> fieldNotes(const ReadRecord& record, const ReportStyle& style) {
+  std::vector<Problem> notes;
+  for (const ValueStep& step : record.values) {
+    if (!step.stored) continue;
+    const std::string name = fieldName(step.group, step.value, style.utf8);
+    const std::string text = quoted(step.line.text, style.utf8);
+    const auto stored = tariff::storedValue(record.table, kTariffGroups[step.group], step.value);
+    std::string note;
+    if (std::holds_alternative<std::string_view>(stored)) {
+      note = sentence("{1}: {2}", {name, text});
+    } else {
+      const std::string value = std::holds_alternative<float>(stored)
+                                    ? floatText(std::get<float>(stored))
+                                    : std::to_string(std::get<std::int32_t>(stored));
+      note = sentence("{1}: {2}, from {3}", {name, value, text});
+    }
+    notes.push_back({step.line.at.line, Severity::Note, std::move(note), {}});
+  }
+  return notes;
 }
 
 }  // namespace tirmo::check

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "check/file_survey.h"
 #include "common/cp437.h"
 
 namespace tirmo::check {
@@ -23,19 +22,26 @@ std::string folded(std::string_view text) {
   return out;
 }
 
+// The fewest characters to put in, leave out, change or swap with the one beside them to make a
+// into b: a slip of the fingers that swaps two letters is one step, as a wrong letter is.
 std::size_t editDistance(std::string_view a, std::string_view b) {
+  // Three rows of the table: two rows back, the row before and the row being filled.
+  std::vector<std::size_t> twoBack(b.size() + 1);
+  std::vector<std::size_t> before(b.size() + 1);
   std::vector<std::size_t> row(b.size() + 1);
-  std::iota(row.begin(), row.end(), std::size_t{0});
+  std::iota(before.begin(), before.end(), std::size_t{0});
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
+      row[j] =
+          std::min({before[j] + 1, row[j - 1] + 1, before[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        row[j] = std::min(row[j], twoBack[j - 2] + 1);
     }
+    std::swap(twoBack, before);
+    std::swap(before, row);
   }
-  return row[b.size()];
+  return before[b.size()];
 }
 
 // The least edit distance between the marker and a start of the text of about its length.
@@ -54,9 +60,7 @@ Likeness likeness(std::string_view line, std::string_view marker) {
   const std::string_view text = line.substr(indent);
   if (!text.starts_with('#')) return Likeness::None;
   if (text.starts_with(marker)) return Likeness::Indented;
-  if (firstUtf8Character(text) && common::cp437::fromUtf8(text).starts_with(marker)) {
-    return Likeness::InUtf8;
-  }
+  if (common::cp437::fromUtf8(text).starts_with(marker)) return Likeness::InUtf8;
   const std::string foldedText = folded(text);
   if (foldedText.starts_with(folded(marker))) return Likeness::OtherCase;
   if (text.substr(1).starts_with(marker.substr(2))) return Likeness::NoBlank;

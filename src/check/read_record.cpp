@@ -1,82 +1,99 @@
 #include "check/read_record.h"
 
-#include "check/report_text.h"
+#include "check/marker_likeness.h"
 
 namespace tirmo::check {
-namespace {
 
+using tariff::kTariffGroups;
 using tariff::TariffGroup;
 
 std::size_t indexOf(const TariffGroup& group) {
-  return static_cast<std::size_t>(&group - tariff::kTariffGroups.data());
+  return static_cast<std::size_t>(&group - kTariffGroups.data());
 }
 
-class StepRecorder final : public tariff::ReadObserver {
- public:
-  explicit StepRecorder(std::vector<ReadStep>& steps) : steps_(steps) {}
+void ReadListener::searchBegins(const TariffGroup& group, std::uint64_t) {
+  const std::size_t index = indexOf(group);
+  record_.searches.push_back({index, here(), std::nullopt});
+  searched_[index] = true;
+  readingValues_ = false;
+}
 
-  void searchBegins(const TariffGroup& group, std::uint64_t offset) override {
-    steps_.push_back({ReadStep::Kind::SearchBegins, indexOf(group), 0, offset, {}});
-  }
-  void markerLine(const TariffGroup& group, std::uint64_t offset, std::string_view line) override {
-    steps_.push_back({ReadStep::Kind::MarkerLine, indexOf(group), 0, offset, std::string(line)});
-    nextValue_ = 0;
-  }
-  void valueLine(const TariffGroup& group, std::uint64_t offset, std::string_view line) override {
-    steps_.push_back(
-        {ReadStep::Kind::ValueLine, indexOf(group), nextValue_++, offset, std::string(line)});
-  }
+void ReadListener::lineBegins(std::uint64_t) {
+  lineStart_ = here();
+  cutTo_.reset();
+}
 
- private:
-  std::vector<ReadStep>& steps_;
-  int nextValue_ = 0;
-};
+void ReadListener::lineCut(std::uint64_t, std::string_view, std::uint64_t) {
+  cutTo_ = here();
+}
+
+void ReadListener::markerLine(const TariffGroup&, std::uint64_t, std::string_view line) {
+  record_.searches.back().marker = ReadLine{lineStart_, std::string(line), cutTo_};
+  readingValues_ = true;
+}
+
+void ReadListener::valueLine(const TariffGroup& group, int value, std::uint64_t,
+                             std::string_view line) {
+  record_.values.push_back({indexOf(group), value, {lineStart_, std::string(line), cutTo_}});
+}
+
+void ReadListener::valueStored(const TariffGroup&, int) {
+  record_.values.back().stored = true;
+}
+
+void ReadListener::readEnds(std::optional<common::FailureNumber> failure, std::uint64_t,
+                            std::optional<std::uint64_t>) {
+  record_.failure = failure;
+  record_.end = here();
+  readingValues_ = false;
+}
+
+// A value line the reader is reading is told of through the reader; the lines the survey sees
+// otherwise are kept for the groups whose marker they look like.
+void ReadListener::hashLine(LineNumber line, int column, std::uint64_t offset,
+                            std::string_view text) {
+  if (readingValues_ && offset == lineStart_.offset) return;
+  const Place at{offset, line, column};
+  for (std::size_t group = 0; group < kTariffGroups.size(); ++group) {
+    if (likeness(text, kTariffGroups[group].marker) == Likeness::None) continue;
+    if (!searched_[group]) {
+      record_.lastBefore[group] = LookAlike{at, std::string(text)};
+    } else if (record_.fromSearch[group].size() < kLookAlikesKept) {
+      record_.fromSearch[group].push_back({at, std::string(text)});
+    }
+  }
+}
+
+namespace {
+
+void takeTheRest(tariff::TariffFile& file) {
+  for (auto bytes = file.lookahead(); !bytes.empty(); bytes = file.lookahead())
+    file.take(bytes.size());
+}
 
 }  // namespace
 
-ReadRecord readRecorded(const std::string& path) {
-  ReadRecord record;
-  StepRecorder recorder(record.steps);
-  std::optional<tariff::TariffFile> file1;
+void readRecorded(tariff::TariffFile& file, ReadRecord& record, ReadListener& listener) {
+  file.teeTo(&listener);
   try {
-    tariff::readTariffs(path, record.table, file1, recorder);
-  } catch (const common::RunTimeFailure& failure) {
-    record.failure = failure.number;
-    // A number too large for its field fails at its store, after its line was read.
-    if (failure.number == common::FailureNumber::Overflow) record.steps.back().stored = false;
+    tariff::readTariffs(file, record.table, listener);
+  } catch (const common::RunTimeFailure&) {
+    // Heard through readEnds.
   }
-  record.opened = file1.has_value();
-  if (file1) record.end = file1->offset();
-  return record;
-}
-
-std::string storedNumber(const tariff::TariffTable& table, std::size_t group, int value) {
-  const auto band = static_cast<std::size_t>(value);
-  // The fields by their group's place in kTariffGroups; group 2 holds the labels.
-  switch (group) {
-    case 0:
-      return floatText(table.perCallCharge);
-    case 1:
-      return floatText(table.perUnitCharge);
-    case 3:
-      return std::to_string(table.ignoredValue);
-    case 4:
-      return floatText(table.bandFirstRate[band]);
-    default:
-      return floatText(table.bandLaterRate[band]);
+  try {
+    takeTheRest(file);
+    if (file.ctrlZ()) {
+      record.ctrlZ = listener.here();
+      file.passCtrlZ();
+      file.take(1);
+      listener.survey().lookFromHere();
+      takeTheRest(file);
+    }
+  } catch (const common::RunTimeFailure&) {
+    record.unreadFrom = listener.here();
   }
-}
-
-std::string fieldName(std::size_t group, int value) {
-  const TariffGroup& at = tariff::kTariffGroups[group];
-  std::string name(at.field);
-  // Appended piece by piece: GCC 12 optimising warns (-Wrestrict) on "[" + std::string.
-  if (at.valueLines > 1) {
-    name += '[';
-    name += std::to_string(value + 1);
-    name += ']';
-  }
-  return name;
+  listener.survey().finish();
+  file.teeTo(nullptr);
 }
 
 }  // namespace tirmo::check

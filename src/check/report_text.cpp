@@ -1,6 +1,7 @@
 #include "check/report_text.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "common/cp437.h"
 
@@ -10,7 +11,9 @@ namespace {
 constexpr std::size_t kShownCharacters = 60;
 
 void appendCharacter(std::string& out, unsigned char byte, bool utf8) {
-  if (byte < 0x20 || byte == 0x7F) {
+  if (byte == '"') {
+    out += "\\x22";
+  } else if (byte < 0x20 || byte == 0x7F) {
     out += '^';
     out += static_cast<char>(byte ^ 0x40);
   } else if (byte < 0x80) {
@@ -27,17 +30,48 @@ void appendCharacter(std::string& out, unsigned char byte, bool utf8) {
 }  // namespace
 
 std::string quoted(std::string_view cp437, bool utf8) {
-  std::string out = "\"";
+  std::string out = utf8 ? "\u2018" : "'";
   for (std::size_t at = 0; at < cp437.size() && at < kShownCharacters; ++at)
     appendCharacter(out, static_cast<unsigned char>(cp437[at]), utf8);
-  out += cp437.size() > kShownCharacters ? "\"..." : "\"";
+  out += utf8 ? "\u2019" : "'";
+  if (cp437.size() > kShownCharacters) out += "...";
   return out;
 }
 
 std::string floatText(float value) {
+  if (value == 0) return "0";
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
   return text;
+}
+
+std::string sentence(std::string_view pattern, std::span<const std::string_view> words) {
+  std::string out;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    const std::size_t place =
+        at + 2 < pattern.size() && pattern[at] == '{' && pattern[at + 2] == '}'
+            ? static_cast<std::size_t>(pattern[at + 1] - '1')
+            : words.size();
+    if (place < words.size()) {
+      out += words[place];
+      at += 2;
+    } else {
+      out += pattern[at];
+    }
+  }
+  return out;
+}
+
+std::string sentence(std::string_view pattern, std::initializer_list<std::string_view> words) {
+  return sentence(pattern, std::span(words.begin(), words.size()));
+}
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many,
+                    std::initializer_list<std::string_view> words) {
+  const std::string number = std::to_string(count);
+  std::vector<std::string_view> all{number};
+  all.insert(all.end(), words.begin(), words.end());
+  return sentence(count == 1 ? one : many, std::span<const std::string_view>(all));
 }
 
 }  // namespace tirmo::check

@@ -1,18 +1,20 @@
 #include "check/tariff_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "check/file_survey.h"
 #include "check/findings.h"
 #include "check/read_record.h"
 #include "check/report_text.h"
 #include "files/file_system.h"
-#include "files/input_file.h"
+#include "tariff/tariff_file.h"
 #include "tariff/tariff_reader.h"
 
 namespace tirmo::check {
 namespace {
+
+constexpr std::string_view kStandardInput = "-";
 
 // Why a file could not be opened, asked of the file system only once the open has failed, so
 // that nothing here waits on a pipe or a device either.
@@ -25,82 +27,107 @@ std::string whyNotOpened(const std::string& path, common::FailureNumber failure)
   return "cannot be opened for reading";
 }
 
-// Blanks after text up to the column, and at least one.
-void padTo(std::string& text, std::size_t column) {
-  text.resize(std::max(text.size() + 1, column), ' ');
-}
-
-void writeFields(const ReadRecord& record, const FileSurvey& survey, bool utf8, std::ostream& out) {
-  out << "Fields, with the line each is read from and the value tirmo stores:\n";
-  const bool any = std::any_of(record.steps.begin(), record.steps.end(), [](const ReadStep& step) {
-    return step.kind == ReadStep::Kind::ValueLine && step.stored;
-  });
-  if (!any) out << "  none\n";
-  for (const ReadStep& step : record.steps) {
-    if (step.kind != ReadStep::Kind::ValueLine || !step.stored) continue;
-    std::string line = "  line " + std::to_string(survey.lineAt(step.offset));
-    padTo(line, 13);
-    line += fieldName(step.group, step.value);
-    padTo(line, 32);
-    if (tariff::kTariffGroups[step.group].type == tariff::FieldType::Text) {
-      line += quoted(step.line, utf8);
-    } else {
-      line += storedNumber(record.table, step.group, step.value);
-      padTo(line, 46);
-      line += "from " + quoted(step.line, utf8);
-    }
-    out << line << "\n";
+std::string_view severityName(Severity severity) {
+  switch (severity) {
+    case Severity::Error:
+      return "error";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Note:
+      break;
   }
+  return "note";
 }
 
-void writeProblems(const std::vector<Problem>& problems, std::ostream& out) {
-  out << "\nProblems:\n";
-  if (problems.empty()) out << "  none\n";
-  for (const Problem& problem : problems) {
-    out << "  line " << problem.line << (problem.failure ? ": error: " : ": warning: ")
-        << problem.text << "\n";
-    for (const std::string& hint : problem.hints)
-      out << "      " << hint << "\n";
-  }
+void writeLine(std::ostream& out, const std::string& name, LineNumber line, Severity severity,
+               const std::string& text) {
+  out << name << ':' << line << ": " << severityName(severity) << ": " << text << '\n';
 }
 
-void writeVerdict(const std::vector<Problem>& problems, bool fails, std::ostream& out) {
+std::string summary(const std::string& name, bool fails, std::size_t warnings, bool strict) {
   if (fails) {
-    out << "\nResult: tirmo cannot read this file; started with it, tirmo would show its screen "
-           "that asks for the directory of its files.\n";
-    return;
+    return sentence(
+        "{1}: tirmo cannot read this file: started with it, tirmo would show its "
+        "screen that asks for the directory of its files.",
+        {name});
   }
-  out << "\nResult: tirmo reads this file";
-  if (!problems.empty()) {
-    out << ", with " << problems.size() << (problems.size() == 1 ? " warning" : " warnings");
+  if (warnings == 0) return sentence("{1}: tirmo reads this file.", {name});
+  if (strict) {
+    return counted(warnings, "{2}: tirmo reads this file, with 1 warning, a failure with --strict.",
+                   "{2}: tirmo reads this file, with {1} warnings, a failure with --strict.",
+                   {name});
   }
-  out << ".\n";
+  return counted(warnings, "{2}: tirmo reads this file, with 1 warning.",
+                 "{2}: tirmo reads this file, with {1} warnings.", {name});
+}
+
+// Checks one open file; returns its exit status.
+int checkOpen(tariff::TariffFile& file, const std::string& name, const CheckSettings& settings,
+              std::ostream& out) {
+  ReadRecord record;
+  ReadListener listener(record);
+  readRecorded(file, record, listener);
+  const ReportStyle style{settings.utf8, name};
+  std::vector<Problem> lines = findProblems(record, listener.survey(), style);
+  const auto warnings = static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const Problem& problem) { return problem.severity == Severity::Warning; }));
+  if (!settings.quiet) {
+    for (Problem& note : fieldNotes(record, style))
+      lines.push_back(std::move(note));
+    // The problems of a line before the note of the field read from it.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  }
+  for (const Problem& problem : lines) {
+    writeLine(out, name, problem.line, problem.severity, problem.text);
+    for (const Hint& hint : problem.hints)
+      writeLine(out, name, hint.line == 0 ? problem.line : hint.line, Severity::Note, hint.text);
+  }
+  const bool fails = record.failure.has_value();
+  if (!settings.quiet) out << summary(name, fails, warnings, settings.strict) << '\n';
+  return fails || (settings.strict && warnings > 0) ? 1 : 0;
+}
+
+// Checks the file at path, or standard input when there is none; returns its exit status.
+int checkFile(const std::optional<std::string>& path, const std::string& name,
+              const CheckSettings& settings, std::ostream& out, std::ostream& err) {
+  std::optional<tariff::TariffFile> file;
+  try {
+    if (path) {
+      file.emplace(*path);
+    } else {
+      file.emplace(tariff::TariffFile::StandardInput{});
+    }
+  } catch (const common::RunTimeFailure& failure) {
+    err << "tirmo: " << name << ": "
+        << (path ? whyNotOpened(*path, failure.number) : std::string("cannot be read")) << '\n';
+    return 1;
+  }
+  return checkOpen(*file, name, settings, out);
 }
 
 }  // namespace
 
-int checkTariffFile(const std::optional<std::string>& file, bool utf8, std::ostream& out,
-                    std::ostream& err) {
-  std::string path;
-  try {
-    path = file ? *file : tariff::findTariffFile();
-  } catch (const common::RunTimeFailure&) {
-    err << "tirmo: no tariff file in the current directory: tirmo reads TIRMO.CFG, its name in "
-           "any letter case\n";
-    return 1;
+int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings& settings,
+                     std::ostream& out, std::ostream& err) {
+  if (files.empty()) {
+    std::string path;
+    try {
+      path = tariff::findTariffFile();
+    } catch (const common::RunTimeFailure&) {
+      err << "tirmo: no tariff file in the current directory: tirmo reads TIRMO.CFG, its name in "
+             "any letter case\n";
+      return 1;
+    }
+    return checkFile(path, path, settings, out, err);
   }
-  const ReadRecord record = readRecorded(path);
-  if (!record.opened) {
-    err << "tirmo: " << path << ": " << whyNotOpened(path, *record.failure) << "\n";
-    return 1;
+  int status = 0;
+  for (const std::string& name : files) {
+    const auto path = name == kStandardInput ? std::nullopt : std::optional(name);
+    status = std::max(status, checkFile(path, name, settings, out, err));
   }
-  const FileSurvey survey(files::readWholeFile(path).value_or(""));
-  const auto problems = findProblems(record, survey, {utf8, path});
-  out << "Tariff file " << path << "\n\n";
-  writeFields(record, survey, utf8, out);
-  writeProblems(problems, out);
-  writeVerdict(problems, record.failure.has_value(), out);
-  return record.failure ? 1 : 0;
+  return status;
 }
 
 }  // namespace tirmo::check

@@ -1,21 +1,29 @@
-// tirmo --check [FILE]: the tariff file checker. It reads the file through the program's own
-// reader, listening to each step, so its verdict is the program's; then it reports every field
-// with its line and the value stored, and every problem found with its line and a hint.
+// tirmo --check [FILE...]: the tariff file checker. It reads each file once, through the
+// program's own reader, listening to each step and surveying the bytes as the reader takes them,
+// so its verdict is the program's; then it reports, in the form editors and build tools read
+// (FILE:LINE: error|warning|note: message), every problem with its line and a hint, every field
+// with the line it is read from and the value stored, and a summary.
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tirmo::check {
 
-// Checks file, or without one the file tirmo would read in the current directory (TIRMO.CFG in
-// any letter case). The report goes to out, in UTF-8 when utf8 is set and otherwise in ASCII with
-// other bytes as \xNN. A file that cannot be opened at all (missing, a directory, a device or
-// pipe, unreadable) gets one line on err instead, and is never waited on.
-// Returns the exit status: 0 when tirmo reads the file without failure, whatever it warns of;
-// 1 when reading it fails, so that tirmo would show its screen that asks for the directory.
-int checkTariffFile(const std::optional<std::string>& file, bool utf8, std::ostream& out,
-                    std::ostream& err);
+struct CheckSettings {
+  bool utf8 = false;    // the report in UTF-8, otherwise in ASCII with other bytes as \xNN
+  bool strict = false;  // a warning fails the check as an error does
+  bool quiet = false;   // the problems alone: no fields, no summary
+};
+
+// Checks each file, "-" being standard input; without any, the file tirmo would read in the
+// current directory (TIRMO.CFG in any letter case). A file that cannot be opened at all (missing,
+// a directory, a device or pipe, unreadable) gets one line on err instead, and is never waited
+// on. Returns the exit status, the worst of the files': 0 when tirmo reads the file without
+// failure (and, with strict, without warning); 1 when reading it fails, so that tirmo would show
+// its screen that asks for the directory, or it cannot be opened.
+int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings& settings,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace tirmo::check

@@ -11,10 +11,14 @@ namespace tirmo::files {
 
 class InputFile {
  public:
+  struct StandardInput {};
   // Opens an existing regular file for reading; it is never created or written. A missing file
   // fails with FileNotFound; one that exists but cannot be read as a plain file (a directory, a
   // device, a pipe or socket, no read permission) with PathAccess, without waiting on it.
   explicit InputFile(const std::string& path);
+  // Standard input, whatever it is (a pipe, a terminal, a file), read as it comes: one who names
+  // it asks to wait for it. Closing the file leaves standard input open.
+  explicit InputFile(StandardInput);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;

@@ -88,6 +88,11 @@ bool isLive(const std::string& path) {
 
 InputFile::InputFile(const std::string& path) : handle_(openRegularFile(path)) {}
 
+// A descriptor of its own, so that the close leaves standard input open.
+InputFile::InputFile(StandardInput) : handle_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)) {
+  if (handle_ < 0) common::fail(FailureNumber::PathAccess);
+}
+
 InputFile::~InputFile() {
   ::close(descriptorOf(handle_));
 }

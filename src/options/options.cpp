@@ -17,16 +17,20 @@ struct LongOption {
   std::string_view name;
   Action action;
   bool takesFile;
+  // A setting of --check that the option turns on, rather than an action of its own.
+  bool Command::*setting = nullptr;
 };
 
-constexpr std::array<LongOption, 3> kLongOptions{{
+constexpr std::array<LongOption, 5> kLongOptions{{
     {"help", Action::Help, false},
     {"version", Action::Version, false},
     {"check", Action::Check, true},
+    {"strict", Action::Check, false, &Command::strict},
+    {"quiet", Action::Check, false, &Command::quiet},
 }};
 
 Command misuse(std::string problem) {
-  return {Action::Misuse, std::nullopt, std::move(problem)};
+  return {Action::Misuse, {}, std::move(problem)};
 }
 
 // The problem of an argument, in a message that names it.
@@ -58,6 +62,7 @@ const LongOption* findLongOption(std::string_view name) {
 
 Command parseArguments(std::span<const char* const> arguments) {
   Command command;
+  const LongOption* setting = nullptr;  // the first setting of --check given
   std::vector<std::string_view> operands;
   bool optionsEnded = false;
   for (std::string_view argument : arguments) {
@@ -69,8 +74,8 @@ Command parseArguments(std::span<const char* const> arguments) {
       optionsEnded = true;
       continue;
     }
-    if (argument == "-h") return {Action::Help, std::nullopt, {}};
-    if (argument == "-V") return {Action::Version, std::nullopt, {}};
+    if (argument == "-h") return {Action::Help, {}, {}};
+    if (argument == "-V") return {Action::Version, {}, {}};
     if (!argument.starts_with("--")) {
       return misuse(translated("unrecognized option '%s'"), argument);
     }
@@ -83,7 +88,12 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (hasValue && !option->takesFile) {
       return misuse(translated("option '--%s' doesn't allow an argument"), option->name);
     }
-    if (option->action != Action::Check) return {option->action, std::nullopt, {}};
+    if (option->action != Action::Check) return {option->action, {}, {}};
+    if (option->setting != nullptr) {
+      command.*option->setting = true;
+      if (setting == nullptr) setting = option;
+      continue;
+    }
     command.action = Action::Check;
     if (!hasValue) continue;
     // "--check=" names no file; taken as a name, it would be reported as a missing file "".
@@ -91,26 +101,31 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (value.empty()) return misuse(translated("option '--check=' needs a file name"));
     operands.insert(operands.begin(), value);
   }
-  const std::size_t allowed = command.action == Action::Check ? 1 : 0;
-  if (operands.size() > allowed) {
-    return misuse(translated("extra operand '%s'"), operands[allowed]);
+  if (command.action != Action::Check && setting != nullptr) {
+    return misuse(translated("option '--%s' needs --check"), setting->name);
   }
-  if (!operands.empty()) command.file = std::string(operands.front());
+  if (command.action != Action::Check && !operands.empty()) {
+    return misuse(translated("extra operand '%s'"), operands.front());
+  }
+  command.files.assign(operands.begin(), operands.end());
   return command;
 }
 
 // Each paragraph is one message, so that a translation can break its lines where it reads best.
 std::string helpText() {
-  return std::string(translated("Usage: tirmo [--check [FILE]]\n")) + "\n" +
+  return std::string(translated("Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n")) + "\n" +
          translated(
              "Without options, works out telephone charges full-screen in the terminal,\n"
              "from the tariffs in tirmo.cfg of the current directory. The screens are\n"
              "in Finnish.\n") +
          "\n" +
          translated(
-             "  --check [FILE]  check a tariff file (default: the one tirmo would read here)\n"
-             "  -h, --help      show this help and exit\n"
-             "  -V, --version   show the version and exit\n") +
+             "  --check [FILE...]  check tariff files, - for standard input\n"
+             "                     (default: the one tirmo would read here)\n"
+             "  --strict           with --check, fail on warnings too\n"
+             "  --quiet            with --check, show only the problems\n"
+             "  -h, --help         show this help and exit\n"
+             "  -V, --version      show the version and exit\n") +
          "\n" +
          translated(
              "Exit status: 0 if all went well, 1 after a failure or for a tariff file\n"

@@ -1,11 +1,11 @@
-// The command line, GNU style: --help, --version and --check [FILE]; without arguments the
-// program starts on the terminal. Reading the arguments touches nothing, so a wrong one is told
-// before the terminal is taken over, and the answers work without a terminal too.
+// The command line, GNU style: --help, --version and --check [--strict] [--quiet] [FILE...];
+// without arguments the program starts on the terminal. Reading the arguments touches nothing, so a
+// wrong one is told before the terminal is taken over, and the answers work without a terminal too.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tirmo::options {
 
@@ -13,11 +13,16 @@ enum class Action { Run, Help, Version, Check, Misuse };
 
 struct Command {
   Action action = Action::Run;
-  // Check: the file named; none for the tariff file the program itself would read.
-  std::optional<std::string> file;
+  // Check: the files named, "-" for standard input; none for the tariff file the program itself
+  // would read.
+  std::vector<std::string> files;
   // Misuse: what was wrong, naming the argument, in one line without the program's name, in the
   // user's language.
   std::string problem;
+  // Check: a warning fails the check as an error does.
+  bool strict = false;
+  // Check: the problems alone, without the fields and the summary.
+  bool quiet = false;
 };
 
 // The arguments after the program's name. As with getopt_long, options may come before or after

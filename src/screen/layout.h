@@ -20,8 +20,8 @@ inline constexpr int kDurationRow = 12;
 inline constexpr std::int16_t kNarrowDurationColumn = 29;  // one call
 inline constexpr std::int16_t kWideDurationColumn = 42;    // two or more calls
 inline constexpr int kBandLabelColumn = 6;
-// A band label fits the band box in 38 characters, columns 6 to 43; its right edge is column 44.
-inline constexpr int kBandLabelWidth = 38;
+// A band label fits the band box in tariff::kBandLabelWidth characters from this column; the box's
+// right edge stands just after them.
 // The count and duration fields are seven columns wide, the longest display of a stepped value.
 inline constexpr int kValueFieldWidth = 7;
 // Band k's label stands on row 15 + k.

@@ -2,7 +2,7 @@
 // text as it is written; the check holds it against the rules that make a value worth 0; only a
 // form that passes is converted, by one piece of arithmetic, a product or a quotient rounded once
 // in extended precision. So nothing here can fail. Where the scan stops is where the rest of the
-// line begins, which the file checker shows (numberLength).
+// line begins, which the file checker shows (numberForm).
 #include "tariff/parse_number.h"
 
 #include <algorithm>
@@ -100,13 +100,14 @@ DecimalForm scanDecimal(Cursor& cursor) {
   return form;
 }
 
-// The five rules that make a decimal number worth 0.
-bool isRefused(const DecimalForm& form) {
-  return form.mantissaDigits() == 0 ||                            // no digit at all
-         form.nineteenthDigit ||                                  // more than 18 digits
-         (form.exponentLetter && form.exponentDigits.empty()) ||  // E or D, no digit
-         form.exponentValue() > kMaxExponentValue ||              // exponent above 324
-         std::abs(form.powerOfTen()) > kMaxPowerOfTen;            // 10^k beyond 10^±306
+// The five rules that make a decimal number worth 0, the first that applies.
+NumberForm refusal(const DecimalForm& form) {
+  if (form.mantissaDigits() == 0) return NumberForm::NoDigits;
+  if (form.nineteenthDigit) return NumberForm::TooManyDigits;
+  if (form.exponentLetter && form.exponentDigits.empty()) return NumberForm::ExponentWithoutDigits;
+  if (form.exponentValue() > kMaxExponentValue) return NumberForm::ExponentTooLarge;
+  if (std::abs(form.powerOfTen()) > kMaxPowerOfTen) return NumberForm::PowerOutOfRange;
+  return NumberForm::Number;
 }
 
 // The worth of a digit of the & forms: 0..9, then the letters in either case as 10..35; 36 for
@@ -146,8 +147,9 @@ RadixForm scanRadix(Cursor& cursor) {
   return form;
 }
 
-bool isRefused(const RadixForm& form) {
-  return !form.anyDigit || form.value > kMaxRadixValue;
+NumberForm refusal(const RadixForm& form) {
+  if (form.value > kMaxRadixValue) return NumberForm::RadixTooLarge;
+  return form.anyDigit ? NumberForm::Number : NumberForm::RadixWithoutDigits;
 }
 
 // 5^307, the last power the table's loop makes, has 714 bits.
@@ -230,7 +232,7 @@ common::Extended convert(const RadixForm& form) {
 
 template <typename Form>
 common::Extended checkedValue(const Form& form) {
-  return isRefused(form) ? common::Extended{} : convert(form);
+  return refusal(form) == NumberForm::Number ? convert(form) : common::Extended{};
 }
 
 // The blanks, tabs and LFs before the number, then its form.
@@ -248,10 +250,11 @@ common::Extended parseNumber(std::string_view text) {
   return std::visit([](const auto& form) { return checkedValue(form); }, scanNumber(cursor));
 }
 
-std::size_t numberLength(std::string_view text) {
+NumberScan numberForm(std::string_view text) {
   Cursor cursor(text);
-  scanNumber(cursor);
-  return cursor.position();
+  const NumberForm form =
+      std::visit([](const auto& scanned) { return refusal(scanned); }, scanNumber(cursor));
+  return {cursor.position(), form};
 }
 
 }  // namespace tirmo::tariff

@@ -9,7 +9,6 @@ namespace tirmo::tariff {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr std::size_t kMaxLineLength = 255;
 constexpr char kEndOfFile = '\x1A';  // Ctrl-Z
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
@@ -109,12 +108,17 @@ TariffFile::TariffFile(const std::string& path)
     : file_(std::make_unique<files::InputFile>(path)),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
+TariffFile::TariffFile(StandardInput)
+    : file_(std::make_unique<files::InputFile>(files::InputFile::StandardInput{})),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
 TariffFile::~TariffFile() = default;
 
 void TariffFile::fill(std::size_t wanted) {
   passed_ += begin_;
-  std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+  std::memmove(buffer_.get(), buffer_.get() + begin_, stored_ - begin_);
   end_ -= begin_;
+  stored_ -= begin_;
   begin_ = 0;
   while (end_ < wanted && !ended_) {
     const std::size_t count = file_->read(buffer_.get() + end_, kBufferSize - end_);
@@ -123,23 +127,33 @@ void TariffFile::fill(std::size_t wanted) {
       break;
     }
     const char* const start = buffer_.get() + end_;
-    const auto* const stop = static_cast<const char*>(std::memchr(start, kEndOfFile, count));
+    stored_ = end_ + count;
+    const auto* const stop =
+        ctrlZPassed_ ? nullptr : static_cast<const char*>(std::memchr(start, kEndOfFile, count));
     if (stop != nullptr) {
       end_ = static_cast<std::size_t>(stop - buffer_.get());
       ended_ = true;
+      ctrlZ_ = passed_ + end_;
     } else {
-      end_ += count;
+      end_ = stored_;
     }
   }
 }
 
-void readFileLine(TariffFile& file, std::string& line) {
+void TariffFile::passCtrlZ() {
+  if (!ctrlZ_ || ctrlZPassed_) return;
+  ctrlZPassed_ = true;
+  end_ = stored_;
+  ended_ = false;
+}
+
+bool readFileLine(TariffFile& file, std::string& line) {
   line.clear();
   for (;;) {
     const std::string_view bytes = file.lookahead();
     if (bytes.empty()) {
       if (line.empty()) common::fail(common::FailureNumber::InputPastEnd);
-      return;
+      return false;
     }
     const std::string_view window = bytes.substr(0, kMaxLineLength - line.size());
     const std::size_t cr = window.find(kCr);
@@ -151,19 +165,19 @@ void readFileLine(TariffFile& file, std::string& line) {
       }
       file.take(window.size() - 1);
       resumeAfterFullLine(file, line.back());
-      return;
+      return true;
     }
     line.append(window.substr(0, cr));
     if (line.empty() || line.back() != kLf) {
       file.take(cr + 1);
       skipLineFeeds(file);
-      return;
+      return false;
     }
     line.push_back(kCr);  // a CR right after a stored LF is an ordinary character
     if (line.size() == kMaxLineLength) {
       file.take(cr);
       resumeAfterFullLine(file, kCr);
-      return;
+      return true;
     }
     file.take(cr + 1);
   }

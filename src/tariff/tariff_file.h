@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,26 @@ class InputFile;
 
 namespace tirmo::tariff {
 
+// The longest line the reader keeps: a line stops at its 255th character.
+inline constexpr std::size_t kMaxLineLength = 255;
+
+// Told of every byte of the file as the reader takes it, in order, each once.
+class TakenBytes {
+ public:
+  virtual void taken(std::string_view bytes) = 0;
+
+ protected:
+  ~TakenBytes() = default;
+};
+
 class TariffFile {
  public:
+  struct StandardInput {};
   // Opens the file as files::InputFile does: a regular file that exists, never created or written
   // and never waited on, or the failure that says why not.
   explicit TariffFile(const std::string& path);
+  // Reads standard input, whatever it is: one who names it asks to wait for what comes on it.
+  explicit TariffFile(StandardInput);
   ~TariffFile();
   TariffFile(const TariffFile&) = delete;
   TariffFile& operator=(const TariffFile&) = delete;
@@ -33,9 +49,20 @@ class TariffFile {
     return {buffer_.get() + begin_, end_ - begin_};
   }
   // Takes the first count bytes of the last lookahead.
-  void take(std::size_t count) { begin_ += count; }
+  void take(std::size_t count) {
+    if (tee_ != nullptr) tee_->taken({buffer_.get() + begin_, count});
+    begin_ += count;
+  }
   // How many bytes of the file have been taken so far.
   std::uint64_t offset() const { return passed_ + begin_; }
+
+  // Tells tee of every byte taken from now on.
+  void teeTo(TakenBytes* tee) { tee_ = tee; }
+  // Where the Ctrl-Z stands that ends the file, once the lookahead has come to it.
+  std::optional<std::uint64_t> ctrlZ() const { return ctrlZ_; }
+  // From here on the bytes after that Ctrl-Z are given too, every later Ctrl-Z as a byte like any
+  // other: what lies beyond the end the reader sees, for a checker to tell of.
+  void passCtrlZ();
 
  private:
   void fill(std::size_t wanted);
@@ -45,13 +72,18 @@ class TariffFile {
   std::uint64_t passed_ = 0;  // bytes of the file before the start of the buffer
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  bool ended_ = false;  // the end of the file or a Ctrl-Z is in the buffer at end_
+  std::size_t stored_ = 0;  // the bytes read into the buffer, past end_ after a Ctrl-Z
+  bool ended_ = false;      // the end of the file or a Ctrl-Z is in the buffer at end_
+  std::optional<std::uint64_t> ctrlZ_;
+  bool ctrlZPassed_ = false;
+  TakenBytes* tee_ = nullptr;
 };
 
 // Replaces line with the next line of the file, without its line end: up to a CR and the LFs
 // after it, or 255 characters, or the end of the file. A LF alone ends no line, and a CR right
 // after a stored LF is kept as a character. Reading when nothing is left fails with InputPastEnd.
-void readFileLine(TariffFile& file, std::string& line);
+// True when the line stopped at its 255th character rather than at a line end or the file's end.
+bool readFileLine(TariffFile& file, std::string& line);
 
 // Passes over the lines at the read position that certainly do not begin with first (neither a CR
 // nor a LF), in bulk, exactly as that many readFileLine calls would, and stops before the first

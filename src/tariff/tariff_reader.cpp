@@ -23,12 +23,23 @@ std::string raisedToCapitals(std::string_view name) {
   return raised;
 }
 
+// Calls the one of the handlers that takes the kind of field place.
+template <typename... Handlers>
+struct ForEachPlace : Handlers... {
+  using Handlers::operator()...;
+};
+template <typename... Handlers>
+ForEachPlace(Handlers...) -> ForEachPlace<Handlers...>;
+
 // The observer of the program's own reads: it hears nothing, and as its calls compile to nothing
 // the program's read is the same code it would be without observers.
 struct NoObserver {
   void searchBegins(const TariffGroup&, std::uint64_t) {}
+  void lineBegins(std::uint64_t) {}
+  void lineCut(std::uint64_t, std::string_view, std::uint64_t) {}
   void markerLine(const TariffGroup&, std::uint64_t, std::string_view) {}
-  void valueLine(const TariffGroup&, std::uint64_t, std::string_view) {}
+  void valueLine(const TariffGroup&, int, std::uint64_t, std::string_view) {}
+  void valueStored(const TariffGroup&, int) {}
 };
 
 template <typename Observer>
@@ -40,50 +51,42 @@ class LineReader {
   // cannot begin with it are passed over in bulk; every other line is read and compared.
   void skipPast(const TariffGroup& group) {
     observer_.searchBegins(group, file_.offset());
-    std::uint64_t start = 0;
     do {
       skipLinesNotBeginningWith(file_, group.marker.front());
-      start = file_.offset();
-      readFileLine(file_, line_);
+      read();
     } while (!line_.starts_with(group.marker));
-    observer_.markerLine(group, start, line_);
-    group_ = &group;
+    observer_.markerLine(group, start_, line_);
   }
-  // The next value line of the group last found.
-  const std::string& text() {
-    const std::uint64_t start = file_.offset();
-    readFileLine(file_, line_);
-    observer_.valueLine(*group_, start, line_);
+  // The next line, as value line `value` of group.
+  const std::string& valueLine(const TariffGroup& group, int value) {
+    read();
+    observer_.valueLine(group, value, start_, line_);
     return line_;
   }
-  common::Extended number() { return parseNumber(text()); }
 
  private:
+  void read() {
+    start_ = file_.offset();
+    observer_.lineBegins(start_);
+    if (readFileLine(file_, line_)) observer_.lineCut(start_, line_, file_.offset());
+  }
+
   TariffFile& file_;
   Observer& observer_;
-  const TariffGroup* group_ = nullptr;
   std::string line_;
+  std::uint64_t start_ = 0;
 };
 
 template <typename Observer>
 void readGroups(TariffTable& table, TariffFile& file, Observer& observer) {
-  const auto& [perCall, perUnit, bandLabels, ignored, firstRates, laterRates] = kTariffGroups;
   LineReader<Observer> lines(file, observer);
-  lines.skipPast(perCall);
-  table.perCallCharge = common::storeFloat(lines.number());
-  lines.skipPast(perUnit);
-  table.perUnitCharge = common::storeFloat(lines.number());
-  lines.skipPast(bandLabels);
-  for (std::string& label : table.bandLabel)
-    label = lines.text();
-  lines.skipPast(ignored);
-  table.ignoredValue = common::roundToInt32(lines.number());
-  lines.skipPast(firstRates);
-  for (float& rate : table.bandFirstRate)
-    rate = common::storeFloat(lines.number());
-  lines.skipPast(laterRates);
-  for (float& rate : table.bandLaterRate)
-    rate = common::storeFloat(lines.number());
+  for (const TariffGroup& group : kTariffGroups) {
+    lines.skipPast(group);
+    for (int value = 0; value < group.valueLines; ++value) {
+      storeValue(table, group, value, lines.valueLine(group, value));
+      observer.valueStored(group, value);
+    }
+  }
 }
 
 }  // namespace
@@ -104,10 +107,46 @@ void readTariffs(TariffTable& table, std::optional<TariffFile>& file1) {
   readGroups(table, *file1, none);
 }
 
-void readTariffs(const std::string& path, TariffTable& table, std::optional<TariffFile>& file1,
-                 ReadObserver& observer) {
-  file1.emplace(path);
-  readGroups(table, *file1, observer);
+void readTariffs(TariffFile& file, TariffTable& table, ReadObserver& observer) {
+  try {
+    readGroups(table, file, observer);
+  } catch (const common::RunTimeFailure& failure) {
+    observer.readEnds(failure.number, file.offset(), file.ctrlZ());
+    throw;
+  }
+  observer.readEnds(std::nullopt, file.offset(), file.ctrlZ());
+}
+
+void storeValue(TariffTable& table, const TariffGroup& group, int value, std::string_view line) {
+  const auto band = static_cast<std::size_t>(value);
+  std::visit(
+      ForEachPlace{
+          [&](float TariffTable::*field) { table.*field = common::storeFloat(parseNumber(line)); },
+          [&](std::array<float, kBands> TariffTable::*field) {
+            (table.*field)[band] = common::storeFloat(parseNumber(line));
+          },
+          [&](std::int32_t TariffTable::*field) {
+            table.*field = common::roundToInt32(parseNumber(line));
+          },
+          [&](std::array<std::string, kBands> TariffTable::*field) { (table.*field)[band] = line; },
+      },
+      group.place);
+}
+
+StoredValue storedValue(const TariffTable& table, const TariffGroup& group, int value) {
+  const auto band = static_cast<std::size_t>(value);
+  return std::visit(
+      ForEachPlace{
+          [&](float TariffTable::*field) -> StoredValue { return table.*field; },
+          [&](std::array<float, kBands> TariffTable::*field) -> StoredValue {
+            return (table.*field)[band];
+          },
+          [&](std::int32_t TariffTable::*field) -> StoredValue { return table.*field; },
+          [&](std::array<std::string, kBands> TariffTable::*field) -> StoredValue {
+            return std::string_view((table.*field)[band]);
+          },
+      },
+      group.place);
 }
 
 }  // namespace tirmo::tariff

@@ -9,6 +9,12 @@ namespace tirmo::tariff {
 
 inline constexpr int kBands = 4;
 
+// The band box shows 38 characters of a label, columns 6 to 43 inside its edges; a longer label
+// runs over the box's right edge, as it always did. The width lives beside the labels rather than
+// with the box's painting so that the tariff file checker can warn of such a label without
+// linking the user interface; a test of the band box holds the painting to it.
+inline constexpr int kBandLabelWidth = 38;
+
 struct TariffTable {
   float perCallCharge = 0;                    // pennies per call
   float perUnitCharge = 0;                    // pennies per unit of duration

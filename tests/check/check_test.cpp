@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "check/tariff_check.h"
@@ -38,7 +40,9 @@ struct Check {
 Check check(const std::optional<fs::path>& file, bool utf8 = true) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = checkTariffFile(file, utf8, out, err);
+  std::vector<std::string> files;
+  if (file) files.push_back(file->string());
+  const int status = checkTariffFiles(files, {.utf8 = utf8}, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -53,81 +57,157 @@ int programVerdict(const std::string& bytes) {
   return 0;
 }
 
+// Each fixture holds one typical mistake, or one thing the reader does that the report must tell:
+// the program's verdict on it, each problem on its line (error or warning, with a part of its
+// text), the hints the report must hold anywhere, and what it must not hold (regular expressions).
 struct FixtureCase {
   std::string file;
   int status;
-  std::vector<std::string> report;  // lines, or parts of them, the report must hold
+  std::vector<std::tuple<int, std::string, std::string>> problems;  // line, severity, part
+  std::vector<std::string> hints;
+  std::vector<std::string> absent;
 };
 
 const std::vector<FixtureCase> kFixtures = {
     {"lf_line_ends.cfg",
      1,
-     {"line 1: warning: 22 lines end in a LF alone", "unix2dos",
-      "line 1: error: marker \"# vain\" not found: tirmo looked for it from line 1 to the end of "
-      "the file",
-      "line 2 \"# vain kerran puhelua kohden\" begins with the marker"}},
+     {{1, "warning", "22 lines end in a LF alone"},
+      {1, "error",
+       "marker ‘# vain’ not found: tirmo looked for it from line 1 to the end of the "
+       "file"}},
+     {"sed -i 's/\\r*$/\\r/'", ":2: note: ‘# vain kerran puhelua kohden’ begins with the marker"},
+     {}},
+    {"cr_line_ends.cfg", 0, {{1, "warning", "21 lines end in a CR alone"}}, {"perl -pi -e"}, {}},
+    // Blank LFs after a LF end lines of their own.
+    {"lf_then_empty_lines.cfg", 1, {{1, "warning", "6 lines end in a LF alone"}}, {}, {}},
     {"utf8.cfg",
      1,
-     {"line 1: warning: the file is UTF-8 text",
-      "\"ä\" is written in 2 bytes, which tirmo reads as \"├ñ\"", "iconv -f UTF-8 -t CP437",
-      "line 6: error: marker \"# essä\" not found",
-      "line 6 \"# ess├ñ: aikavy├╢hykkeet\" looks like it, but it is written in UTF-8"}},
+     {{1, "warning", "the file is UTF-8 text"}, {6, "error", "marker ‘# essä’ not found"}},
+     {"‘ä’ is written in 2 bytes, which tirmo reads as ‘├ñ’", "iconv -f UTF-8 -t CP437",
+      ":6: note: ‘# ess├ñ: aikavy├╢hykkeet’ looks like it, but it is written in UTF-8"},
+     {}},
     {"no_blank_in_marker.cfg",
      1,
-     {"line 18: error: marker \"# Muut\" not found",
-      "line 18 \"#Muut yksiköt\" looks like it, but the marker has a blank after its number sign"}},
+     {{18, "error", "marker ‘# Muut’ not found"}},
+     {":18: note: ‘#Muut yksiköt’ looks like it, but the marker has a blank after its number "
+      "sign"},
+     {}},
     {"marker_in_small_letters.cfg",
      1,
-     {"line 18: error: marker \"# Muut\" not found",
-      "line 18 \"# muut yksiköt\" looks like it, but the marker's letters must be in the same "
-      "case"}},
+     {{18, "error", "marker ‘# Muut’ not found"}},
+     {":18: note: ‘# muut yksiköt’ looks like it, but the marker's letters must be in the same "
+      "case"},
+     {}},
+    {"marker_letters_swapped.cfg",
+     1,
+     {{13, "error", "marker ‘# Kauk’ not found"}},
+     {":13: note: ‘# Kuakopuhelun alkuhinnat’ looks like it, but it is spelt differently"},
+     {}},
     {"group_one_line_short.cfg",
      1,
-     {"line 21: error: the file ends inside the group \"# Muut\" of line 18: it needs 4 value "
-      "lines"}},
+     {{21, "error",
+       "the file ends inside the group ‘# Muut’ (its marker on line 18), which needs 4 value "
+       "lines"}},
+     {},
+     {}},
     {"letter_o_for_zero.cfg",
      0,
-     {"line 14: warning: bandFirstRate[1]: the text after the number is ignored: \"2O\" reads as 2",
-      "the letter \"O\" ends the number"}},
+     {{14, "warning",
+       "‘# Kauk’ value 1 (bandFirstRate[1]): the text after the number is ignored: ‘2O’ reads "
+       "as 2"}},
+     {"the letter ‘O’ ends the number"},
+     {}},
     {"decimal_comma.cfg",
      0,
-     {"line 5: warning: perUnitCharge: the text after the number is ignored: \"12,5\" reads as 12",
-      "write decimals with a point, as in \"12.5\""}},
+     {{5, "warning",
+       "‘# Paik’ value (perUnitCharge): the text after the number is ignored: ‘12,5’ reads as "
+       "12"}},
+     {"write decimals with a point, as in ‘12.5’"},
+     {}},
+    {"value_line_missing_before_comment.cfg",
+     0,
+     {{3, "warning", "is not a number: read as 0"}},
+     {":2: note: a value line seems to be missing after the marker line ‘# vain’ of line 2"},
+     {}},
+    // Numbers of forms the reader takes: only the one too small for a float is worth a warning,
+    // and a zero shows as 0 whatever its sign.
+    {"numbers_stored_as_zero.cfg",
+     0,
+     {{3, "warning", "‘-1E-50’ is too small for a 32-bit float"}},
+     {":3: note: ‘# vain’ value (perCallCharge): 0, from ‘-1E-50’"},
+     {"no number of this form", "(^|[^0-9])(5|12): warning", "(^|\\s)-0(\\s|,|$)"}},
     {"float_too_large.cfg",
      1,
-     {"line 3: error: perCallCharge: \"1E306\" is too large for a 32-bit float"}},
+     {{3, "error", "‘# vain’ value (perCallCharge): ‘1E306’ is too large for a 32-bit float"}},
+     {},
+     {}},
     {"ignored_value_too_large.cfg",
      1,
-     {"line 12: error: ignoredValue: \"3E9\" is outside the range of a 32-bit integer"}},
+     {{12, "error",
+       "‘# rää,’ value (ignoredValue): ‘3E9’ is outside the range of a 32-bit integer"}},
+     {},
+     {}},
     {"label_300_characters.cfg",
      0,
-     {"line 7: warning: bandLabel[1]: the line is longer than 255 characters",
-      "line 7: warning: bandLabel[1]: 255 characters, and the band box shows 38"}},
+     {{7, "warning", "(bandLabel[1]): the line reaches tirmo's limit of 255 characters"},
+      {7, "warning", "(bandLabel[1]): 255 characters, and the band box shows 38"},
+      {7, "warning", "(bandLabel[2]): tirmo reads this value line from character 255 on"}},
+     {},
+     {}},
+    // 255 characters and CR LF: the reader takes the 255th again as the next value line.
+    {"label_255_then_cr_lf.cfg",
+     0,
+     {{7, "warning",
+       "(bandLabel[1]): the line reaches tirmo's limit of 255 characters: tirmo "
+       "keeps the first 255 and reads on from character 255"},
+      {7, "warning",
+       "(bandLabel[2]): tirmo reads this value line from character 255 on, where "
+       "it went on after it cut the line"}},
+     {"its 255th character is read again"},
+     {}},
     {"marker_as_value_line.cfg",
      1,
-     {"line 3: warning: perCallCharge: its value line is the marker line \"# Paik\"",
-      "line 3 \"# Paikallispuhelun yksikkö\" was taken as the value line of perCallCharge"}},
+     {{3, "warning", "(perCallCharge): its value line is the marker line ‘# Paik’"}},
+     {":3: note: ‘# Paikallispuhelun yksikkö’ was taken as the value line of ‘# vain’ value "
+      "(perCallCharge)"},
+     {}},
     {"ctrl_z_before_last_marker.cfg",
      1,
-     {"line 18: warning: a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file",
-      "line 18 \"# Muut yksiköt\" comes after the Ctrl-Z"}},
-    {"tirmo.cfg", 0, {"Problems:\n  none\n", "Result: tirmo reads this file.\n"}},
+     {{18, "warning", "a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file"}},
+     {":18: note: ‘# Muut yksiköt’ comes after the Ctrl-Z"},
+     {}},
+    {"tirmo.cfg", 0, {}, {"tirmo.cfg: tirmo reads this file.\n"}, {": (warning|error): "}},
 };
 
+std::string escaped(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
 TEST(CheckTariffFile, VerdictIsWhatTheProgramDoes) {
-  for (const auto& [file, status, report] : kFixtures) {
-    EXPECT_EQ(check(fixture(file)).status, status) << file;
-    EXPECT_EQ(programVerdict(fileBytes(fixture(file))), status) << file;
+  for (const FixtureCase& c : kFixtures) {
+    EXPECT_EQ(check(fixture(c.file)).status, c.status) << c.file;
+    EXPECT_EQ(programVerdict(fileBytes(fixture(c.file))), c.status) << c.file;
   }
 }
 
 TEST(CheckTariffFile, ReportNamesEachProblemWithItsLine) {
-  for (const auto& [file, status, report] : kFixtures) {
+  for (const auto& [file, status, problems, hints, absent] : kFixtures) {
     const auto result = check(fixture(file));
     EXPECT_EQ(result.err, "") << file;
-    for (const std::string& part : report)
-      EXPECT_NE(result.out.find(part), std::string::npos) << file << ": no " << part << " in\n"
+    for (const auto& [line, severity, part] : problems) {
+      const std::regex problem(":" + std::to_string(line) + ": " + severity + ": .*" +
+                               escaped(part));
+      EXPECT_TRUE(std::regex_search(result.out, problem))
+          << file << ": no " << severity << " on line " << line << " with " << part << " in\n"
+          << result.out;
+    }
+    for (const std::string& hint : hints)
+      EXPECT_NE(result.out.find(hint), std::string::npos) << file << ": no " << hint << " in\n"
                                                           << result.out;
+    for (const std::string& pattern : absent)
+      EXPECT_FALSE(std::regex_search(result.out, std::regex(pattern)))
+          << file << ": " << pattern << " in\n"
+          << result.out;
   }
 }
 
@@ -140,17 +220,41 @@ TEST(CheckTariffFile, FieldsShowTheValueAsStored) {
   directory.write("tirmo.cfg", tariffs.bytes());
   const auto result = check(fs::path("tirmo.cfg"));
   EXPECT_EQ(result.status, 0);
-  for (const std::string line : {"  line 2     perCallCharge      25.0699997    from \"25.07\"\n",
-                                 "  line 7     bandLabel[2]       \"Iltaisin\"\n",
-                                 "  line 11    ignoredValue       0             from \"0\"\n"}) {
+  for (const std::string line :
+       {"tirmo.cfg:2: note: ‘# vain’ value (perCallCharge): 25.0699997, from ‘25.07’\n",
+        "tirmo.cfg:7: note: ‘# essä’ value 2 (bandLabel[2]): ‘Iltaisin’\n",
+        "tirmo.cfg:11: note: ‘# rää,’ value (ignoredValue): 0, from ‘0’\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "in\n" << result.out;
   }
 }
 
+// Several files in one run: each reported whole in turn, the exit status the worst of theirs;
+// quiet leaves the problems alone, and strict fails on a warning.
+TEST(CheckTariffFile, SeveralFilesQuietAndStrict) {
+  const std::string good = fixture("tirmo.cfg").string();
+  const std::string warned = fixture("decimal_comma.cfg").string();
+  const std::string failing = fixture("float_too_large.cfg").string();
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true}, out, err), 0);
+  EXPECT_LT(out.str().find(good + ": tirmo reads this file.\n"), out.str().find(warned + ":2:"));
+  EXPECT_EQ(checkTariffFiles({good, failing, warned}, {.utf8 = true}, out, err), 1);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .strict = true}, out, err), 1);
+  std::ostringstream quiet;
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .quiet = true}, quiet, err), 0);
+  EXPECT_EQ(quiet.str(), warned +
+                             ":5: warning: ‘# Paik’ value (perUnitCharge): the text after the "
+                             "number is ignored: ‘12,5’ reads as 12\n" +
+                             warned +
+                             ":5: note: a comma ends the number: write decimals with a point, as "
+                             "in ‘12.5’\n");
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST(CheckTariffFile, AsciiOutputShowsOtherBytesAsHex) {
   const auto result = check(fixture("utf8.cfg"), false);
-  EXPECT_NE(result.out.find("marker \"# ess\\x84\" not found"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("U+00E4 is written in 2 bytes, which tirmo reads as \"\\xC3\\xA4\""),
+  EXPECT_NE(result.out.find("marker '# ess\\x84' not found"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("U+00E4 is written in 2 bytes, which tirmo reads as '\\xC3\\xA4'"),
             std::string::npos)
       << result.out;
 }
@@ -162,7 +266,7 @@ TEST(CheckTariffFile, WithoutAFileTakesTheOneTheProgramReads) {
   directory.write("tirmo.cfg", "");
   const auto result = check(std::nullopt);
   EXPECT_EQ(result.status, 0) << result.out;
-  EXPECT_EQ(result.out.rfind("Tariff file ./Tirmo.Cfg\n", 0), 0U) << result.out;
+  EXPECT_EQ(result.out.rfind("./Tirmo.Cfg:2: note: ", 0), 0U) << result.out;
 }
 
 // A file that cannot be opened gets one line on the error stream and no report, and is never

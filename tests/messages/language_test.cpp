@@ -32,8 +32,8 @@ void PrintTo(const LanguageCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const char* const kEnglishHelp = "Usage: tirmo [--check [FILE]]\n";
-const char* const kFinnishHelp = "Käyttö: tirmo [--check [TIEDOSTO]]\n";
+const char* const kEnglishHelp = "Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n";
+const char* const kFinnishHelp = "Käyttö: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n";
 
 const LanguageCase kCases[] = {
     {"EnglishWithoutALanguage", {"LC_ALL=C.UTF-8"}, {"--help"}, 0, Stream::Output, kEnglishHelp},
@@ -78,7 +78,7 @@ const LanguageCase kCases[] = {
      {"--help"},
      0,
      Stream::Output,
-     "Kaytto: tirmo [--check [TIEDOSTO]]\n"},
+     "Kaytto: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n"},
     {"VersionInEnglish",
      {"LC_ALL=C.UTF-8"},
      {"--version"},

@@ -17,7 +17,8 @@ namespace tirmo::testing {
 namespace {
 
 // What the argument {file} stands for, made in the test's own directory.
-enum class File { None, Missing, Directory, Fifo, Unreadable, Example };
+// Warned: the example with a decimal comma, which the reader reads with a warning.
+enum class File { None, Missing, Directory, Fifo, Unreadable, Example, Warned };
 
 struct OptionCase {
   const char* name;
@@ -32,7 +33,7 @@ void PrintTo(const OptionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const char* const kHelp = "Usage: tirmo [--check [FILE]]\n";
+const char* const kHelp = "Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n";
 const char* const kVersion = "tirmo " TIRMO_VERSION "\n";
 
 // The line a misuse gets, naming what was wrong and pointing to --help.
@@ -64,7 +65,45 @@ const OptionCase kCases[] = {
     {"EmptyFileName", {"--check="}, File::None, 2, "", kNoName},
     {"HelpAfterDashesIsAFile", {"--", "--help"}, File::None, 2, "", extra("--help")},
     {"StrayArgument", {"tirmo.cfg"}, File::None, 2, "", extra("tirmo.cfg")},
-    {"SecondFileToCheck", {"--check", "{file}", "other"}, File::Example, 2, "", extra("other")},
+    {"SeveralFilesToCheck",
+     {"--check", "{file}", "other"},
+     File::Example,
+     1,
+     "{file}: tirmo reads",
+     "tirmo: other: no such file"},
+    {"StrictWithoutCheck",
+     {"--strict", "{file}"},
+     File::Example,
+     2,
+     "",
+     misuse("option '--strict' needs --check")},
+    {"StrictFailsOnWarnings",
+     {"--check", "--strict", "{file}"},
+     File::Warned,
+     1,
+     "{file}: tirmo reads this file, with 1 warning, a failure with --strict.",
+     ""},
+    {"StrictBeforeCheck",
+     {"--str", "--check", "{file}"},
+     File::Example,
+     0,
+     "{file}: tirmo reads this file.",
+     ""},
+    {"WarningsAloneDoNotFail",
+     {"--check", "{file}"},
+     File::Warned,
+     0,
+     "{file}: tirmo reads this file, with 1 warning.",
+     ""},
+    {"QuietWithoutCheck", {"--quiet"}, File::None, 2, "", misuse("option '--quiet' needs --check")},
+    {"QuietShowsTheProblemsAlone",
+     {"--check", "--quiet", "{file}"},
+     File::Warned,
+     0,
+     "{file}:5: warning:",
+     ""},
+    {"QuietOnAGoodFileShowsNothing", {"--check", "--quiet", "{file}"}, File::Example, 0, "", ""},
+    {"CheckStandardInput", {"--check", "-"}, File::None, 1, "-:1: error: the file is empty", ""},
     {"CheckExample", {"--check", "{file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleWithEquals", {"--check={file}"}, File::Example, 0, "{file}", ""},
     {"CheckExampleAfterDashes", {"--check", "--", "{file}"}, File::Example, 0, "{file}", ""},
@@ -106,6 +145,10 @@ std::string makeFile(const TempDir& directory, File file) {
       break;
     case File::Example:
       std::filesystem::copy_file(std::filesystem::path(TIRMO_EXAMPLES_DIR) / "tirmo.cfg", path);
+      break;
+    case File::Warned:
+      std::filesystem::copy_file(
+          std::filesystem::path(TIRMO_FIXTURES_DIR) / "check" / "decimal_comma.cfg", path);
       break;
   }
   return path.string();

@@ -15,6 +15,7 @@
 #include "support/golden.h"
 #include "support/scripted_program.h"
 #include "support/temp_dir.h"
+#include "tariff/tariff_table.h"
 
 namespace tirmo::testing {
 namespace {
@@ -230,6 +231,21 @@ TEST(BandBox, WritesTheLabelsAsTheTariffFileGivesThem) {
     EXPECT_EQ(rowBytes(image, 16), c.row16) << c.what;
     EXPECT_EQ(rowBytes(image, 17), c.row17) << c.what;
     EXPECT_EQ(rowBytes(image, 18), emptyRow) << c.what;
+  }
+}
+
+// The width the tariff file checker warns at is the room the box leaves its labels: blanks from the
+// label's column up to the box's right edge.
+TEST(BandBox, LeavesItsLabelsTheWidthTheCheckerKnows) {
+  Painting painting;
+  painting.bandLabels = {"", "", "", ""};
+  screen::paintBandBox(painting.console, painting.bandLabels);
+  const auto first = static_cast<std::size_t>(screen::kBandLabelColumn - 1);
+  const auto width = static_cast<std::size_t>(tariff::kBandLabelWidth);
+  for (int band = 1; band <= 4; ++band) {
+    const std::string bytes = rowBytes(painting.console.image(), screen::bandLabelRow(band));
+    EXPECT_EQ(bytes.substr(first, width), std::string(width, ' ')) << "band " << band;
+    EXPECT_EQ(bytes.substr(first + width, 1), fromUtf8("│")) << "band " << band;
   }
 }
 

@@ -48,12 +48,17 @@ class Recorder final : public ReadObserver {
  public:
   explicit Recorder(Reading& reading) : reading_(reading) {}
   void searchBegins(const TariffGroup&, std::uint64_t) override {}
+  void lineBegins(std::uint64_t) override {}
+  void lineCut(std::uint64_t, std::string_view, std::uint64_t) override {}
   void markerLine(const TariffGroup&, std::uint64_t offset, std::string_view line) override {
     reading_.lines.push_back({offset, std::string(line)});
   }
-  void valueLine(const TariffGroup&, std::uint64_t offset, std::string_view line) override {
+  void valueLine(const TariffGroup&, int, std::uint64_t offset, std::string_view line) override {
     reading_.lines.push_back({offset, std::string(line)});
   }
+  void valueStored(const TariffGroup&, int) override {}
+  void readEnds(std::optional<common::FailureNumber>, std::uint64_t,
+                std::optional<std::uint64_t>) override {}
 
  private:
   Reading& reading_;
@@ -63,14 +68,14 @@ Reading readInBulk() {
   Reading reading;
   Recorder recorder(reading);
   TariffTable table;
-  std::optional<TariffFile> file1;
+  TariffFile file("TIRMO.CFG");
   try {
-    readTariffs("TIRMO.CFG", table, file1, recorder);
+    readTariffs(file, table, recorder);
   } catch (const common::RunTimeFailure& failure) {
     EXPECT_EQ(failure.number, common::FailureNumber::InputPastEnd);
     reading.pastEnd = true;
   }
-  reading.end = file1->offset();
+  reading.end = file.offset();
   return reading;
 }
 

@@ -70,7 +70,9 @@ void expectLines(const std::string& bytes, const std::vector<std::string>& expec
   TariffFile file("lines");
   std::string line;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    readFileLine(file, line);
+    // A line that fills its 255 characters is cut there, whatever follows.
+    EXPECT_EQ(readFileLine(file, line), expected[i].size() == kMaxLineLength)
+        << name << ": line " << i + 1;
     EXPECT_EQ(line, expected[i]) << name << ": line " << i + 1;
   }
   try {
@@ -79,6 +81,36 @@ void expectLines(const std::string& bytes, const std::vector<std::string>& expec
   } catch (const common::RunTimeFailure& failure) {
     EXPECT_EQ(failure.number, FailureNumber::InputPastEnd) << name;
   }
+}
+
+// Every byte taken is told to the tee once, in order; the reader's end at a Ctrl-Z is told where
+// it stands, and reading on past it gives the rest of the file, later Ctrl-Zs as bytes, across a
+// refill of the buffer too.
+TEST(TariffFile, TellsTheBytesTakenAndReadsOnPastCtrlZ) {
+  struct Tee final : TakenBytes {
+    std::string bytes;
+    void taken(std::string_view more) override { bytes += more; }
+  };
+  const std::string before = std::string(70'000, 'a') + "\r\n";
+  const std::string after =
+      "\x1A"
+      "cd\x1A" +
+      std::string(70'000, 'e');
+  testing::TempDir directory;
+  directory.write("lines", before + after);
+  TariffFile file("lines");
+  Tee tee;
+  file.teeTo(&tee);
+  std::string line;
+  while (!file.lookahead().empty())
+    readFileLine(file, line);
+  EXPECT_EQ(tee.bytes, before);
+  EXPECT_EQ(file.ctrlZ(), before.size());
+  file.passCtrlZ();
+  for (auto bytes = file.lookahead(); !bytes.empty(); bytes = file.lookahead())
+    file.take(bytes.size());
+  EXPECT_EQ(tee.bytes, before + after);
+  EXPECT_EQ(file.offset(), before.size() + after.size());
 }
 
 TEST(ReadFileLine, LineEndsAndLimits) {

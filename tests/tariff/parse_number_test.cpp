@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/cp437.h"
@@ -101,16 +102,40 @@ TEST(ParseNumber, ValueLines) {
 }
 
 // Where the number ends, the point after which the rest of a value line is ignored: blanks before
-// it count, a refused form ends where the scan gave it up.
-TEST(ParseNumber, LengthOfTheNumberRead) {
-  const std::vector<std::pair<std::string, std::size_t>> cases = {
-      {"25", 2},     {" \t25 euro", 4}, {"12,5", 2},   {"2O", 1},
-      {"1.5E2x", 5}, {"25E", 3},        {"25euro", 3}, {"&H1Fz", 4},
-      {"&18", 2},    {"abc", 0},        {"", 0},       {"- 5", 1},
-      {"+-5", 1},    {".5.", 2},        {"5.", 2},     {std::string(19, '1'), 18},
+// it count, a refused form ends where the scan gave it up; and the rule that refused it, if any.
+TEST(ParseNumber, LengthAndFormOfTheNumberRead) {
+  using enum NumberForm;
+  const std::vector<std::tuple<std::string, std::size_t, NumberForm>> cases = {
+      {"25", 2, Number},
+      {" \t25 euro", 4, Number},
+      {"12,5", 2, Number},
+      {"2O", 1, Number},
+      {"1.5E2x", 5, Number},
+      {".5.", 2, Number},
+      {"5.", 2, Number},
+      {"-1E-50", 6, Number},
+      {"1E-40", 5, Number},
+      {"-0E5", 4, Number},
+      {"&H1Fz", 4, Number},
+      {"&18", 2, Number},
+      {"abc", 0, NoDigits},
+      {"", 0, NoDigits},
+      {"- 5", 1, NoDigits},
+      {"+-5", 1, NoDigits},
+      {std::string(19, '1'), 18, TooManyDigits},
+      {"25E", 3, ExponentWithoutDigits},
+      {"25euro", 3, ExponentWithoutDigits},
+      {"1E400", 5, ExponentTooLarge},
+      {"5E307", 5, PowerOutOfRange},
+      {"1E-307", 6, PowerOutOfRange},
+      {"&Z", 1, RadixWithoutDigits},
+      {"&H10000", 6, RadixTooLarge},
   };
-  for (const auto& [text, length] : cases)
-    EXPECT_EQ(numberLength(text), length) << text;
+  for (const auto& [text, length, form] : cases) {
+    const NumberScan scan = numberForm(text);
+    EXPECT_EQ(scan.length, length) << text;
+    EXPECT_EQ(scan.form, form) << text;
+  }
 }
 
 // Every power of ten the form allows, with mantissas that need all of the 64 bits and none, scaled
