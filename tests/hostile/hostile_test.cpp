@@ -193,7 +193,8 @@ class DirectoryHandle {
     ::close(file);
   }
   void permit(const std::string& name, mode_t mode) const {
-    ::fchmodat(descriptor_, name.c_str(), mode, 0);
+    if (::fchmodat(descriptor_, name.c_str(), mode, 0) != 0)
+      throw std::runtime_error(std::string("permitting " + name + ": ") + std::strerror(errno));
   }
 
   Files listing() const {
