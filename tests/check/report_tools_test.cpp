@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/tariff_check.h"
@@ -118,6 +119,9 @@ TEST(CheckReport, SuggestedRepairsWork) {
 // The file is opened once, by the reader's own open, and named in no other call: so nothing
 // swapped in for it while it is checked (a pipe, an editor's new copy) is ever looked at.
 TEST(CheckReport, OpensTheFileOnce) {
+  // Under a cross build's emulator the trace holds the emulator's own look-ups of every path in
+  // its sysroot too; the native builds show what the program itself calls.
+  if (std::string_view(TIRMO_LAUNCHER) != "") GTEST_SKIP() << "the emulator's calls are traced too";
   testing::TempDir directory;
   directory.write("hinnat.cfg", testing::TariffFixture{}.bytes());
   const std::string path = (directory.path() / "hinnat.cfg").string();
