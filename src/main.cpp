@@ -1,7 +1,8 @@
 // tirmo: works out telephone charges from the tariffs in tirmo.cfg, on a full-screen text display.
 // It has no settings: the locale and colour variables of the environment only choose how the
-// terminal is driven. The command line is read first and, when it asks for anything but the
-// program itself, answered without touching the terminal.
+// terminal is driven and the language of the messages outside the screens. The command line is
+// read first and, when it asks for anything but the program itself, answered without touching the
+// terminal.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,9 @@
 #include "common/abrupt_end.h"
 #include "common/failure.h"
 #include "control/cycle.h"
+#include "files/file_system.h"
 #include "files/private_directory.h"
+#include "messages/messages.h"
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
@@ -27,6 +30,9 @@
 #include "terminal/terminal_traits.h"
 
 namespace {
+
+using tirmo::messages::formatted;
+using tirmo::messages::translated;
 
 void write(std::FILE* stream, const std::string& text,
            const tirmo::terminal::TerminalTraits& traits) {
@@ -79,10 +85,12 @@ bool outputReachedItsFile() {
 std::string systemFailureReport(const std::error_code& error) {
   if (error == std::errc::too_many_files_open ||
       error == std::errc::too_many_files_open_in_system) {
-    return "tirmo: avoimia tiedostoja on liikaa";
+    return std::string("tirmo: ") + translated("too many open files");
   }
-  if (error == std::errc::not_enough_memory) return "tirmo: muisti loppui";
-  return "tirmo: järjestelmävirhe " + std::to_string(error.value());
+  if (error == std::errc::not_enough_memory) {
+    return std::string("tirmo: ") + translated("out of memory");
+  }
+  return "tirmo: " + formatted(translated("system error %d"), error.value());
 }
 
 // Reports a failure that may have left too little memory to make the report with: then at least
@@ -101,14 +109,20 @@ void reportFailure(Report line, const tirmo::terminal::TerminalTraits& traits) n
 int runInTerminal(const tirmo::terminal::TerminalTraits& traits) {
   using namespace tirmo;
   if (!terminal::standardStreamsAreTerminal()) {
-    report("tirmo: vakiosyötteen ja -tulosteen on oltava pääte", traits);
+    report(std::string("tirmo: ") + translated("standard input and output must be a terminal"),
+           traits);
     return 2;
   }
   if (const char* term = std::getenv("TERM"); !terminal::drawsPictures(term)) {
-    const std::string told = term != nullptr && *term != '\0'
-                                 ? "TERM on \"" + std::string(term) + "\""
-                                 : std::string("TERM puuttuu");
-    report("tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (" + told + ")", traits);
+    report(
+        "tirmo: " +
+            (term != nullptr && *term != '\0'
+                 ? formatted(translated("the terminal cannot move its cursor or show colours "
+                                        "(TERM is \"%s\")"),
+                             term)
+                 : std::string(translated(
+                       "the terminal cannot move its cursor or show colours (TERM is not set)"))),
+        traits);
     return 2;
   }
   terminal::PosixTerminal terminal(traits);
@@ -132,7 +146,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
   if (const auto status =
           answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
     if (outputReachedItsFile()) return *status;
-    report("tirmo: vakiotulosteeseen ei voitu kirjoittaa", traits);
+    report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
     return kOutputErrorStatus;
   }
   return runInTerminal(traits);
@@ -142,6 +156,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
 
 int main(int argc, char** argv) {
   using namespace tirmo;
+  messages::useUserLanguage(files::programDirectory());
   // A file grown past the size limit (ulimit -f) is the write's failure, which the program
   // reports, not a signal that kills it and leaves its private directory behind.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -156,11 +171,12 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv, traits);
   } catch (const std::bad_alloc&) {
-    reportFailure([] { return std::string("tirmo: muisti loppui"); }, traits);
+    reportFailure([] { return std::string("tirmo: ") + translated("out of memory"); }, traits);
   } catch (const std::system_error& failure) {
     reportFailure([&] { return systemFailureReport(failure.code()); }, traits);
   } catch (...) {
-    reportFailure([] { return std::string("tirmo: ohjelma ei voinut jatkaa"); }, traits);
+    reportFailure([] { return std::string("tirmo: ") + translated("the program cannot go on"); },
+                  traits);
   }
   return kFailureStatus;
 }

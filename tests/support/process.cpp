@@ -95,8 +95,8 @@ std::vector<std::string> builtProgramCommand(const std::string& program) {
   return words;
 }
 
-std::vector<std::string> programCommand(bool unsanitized) {
-  return builtProgramCommand(unsanitized ? TIRMO_UNSANITIZED_BINARY : TIRMO_BINARY);
+std::vector<std::string> programCommand() {
+  return builtProgramCommand(TIRMO_BINARY);
 }
 
 }  // namespace tirmo::testing

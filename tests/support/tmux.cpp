@@ -224,7 +224,7 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
                        prelude + "exec \"$@\"")
          << " tirmo " << h;
-  for (const std::string& word : programCommand(options.unsanitized))
+  for (const std::string& word : builtProgramCommand(options.program))
     script << ' ' << shellQuote(word);
   for (const std::string& word : options.arguments)
     script << ' ' << shellQuote(word);
