@@ -17,7 +17,12 @@ FUZZ_TARGETS ?=
 quietly = log=$$(mktemp) && \
   if $(1) >$$log 2>&1; then rm -f $$log; else cat $$log >&2; rm -f $$log; exit 1; fi
 
-PROGRAM_ONLY := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+# Where `cmake --install build/release` puts tirmo; the manual names the installed places.
+PREFIX ?= /usr/local
+# The program alone, optimised with its debugging information, and with Debian's hardening flags
+# (scripts/configure-hardened, whether dpkg-dev is installed or not).
+PROGRAM_ONLY := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
 CLANG := build/clang
 AARCH64 := build/aarch64
@@ -50,7 +55,7 @@ WINDOWS_SCREENS := $(WINDOWS_SCREENS):*NoPicturePossible*/InputFromNull:*NoPictu
 
 release:
 	@scripts/install-deps build
-	@$(call quietly,cmake -S . -B $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=OFF)
+	@$(call quietly,scripts/configure-hardened $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=OFF)
 	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
 
 testing:
@@ -123,7 +128,7 @@ test-windows: testing
 # Google Benchmark must be there before the release build is configured, or it is not found.
 bench:
 	@scripts/install-deps bench
-	@$(call quietly,cmake -S . -B $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=ON)
+	@$(call quietly,scripts/configure-hardened $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=ON)
 	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
 	@scripts/run-benchmarks $(RELEASE)
 	@scripts/bench-terminal
@@ -147,16 +152,16 @@ release-strict:
 	@$(call quietly,cmake --build $(STRICT) -j $(JOBS))
 	@cd $(STRICT) && ctest --output-on-failure -j $(JOBS)
 
-# The Debian package, in build/package.
+# The Debian packages as Debian builds them (dpkg-buildpackage, debian/), tests included unless
+# DEB_BUILD_OPTIONS says nocheck, left in build/package with the source package, the .buildinfo
+# and the .changes.
 package:
-	@scripts/install-deps package
-	@$(call quietly,scripts/configure-hardened $(PACKAGE) -DBUILD_TESTING=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr)
-	@$(call quietly,cmake --build $(PACKAGE) -j $(JOBS))
-	@$(call quietly,cd $(PACKAGE) && cpack -G DEB)
-	@ls $(PACKAGE)/*.deb
+	@scripts/install-deps package test
+	@$(call quietly,JOBS=$(JOBS) scripts/build-package $(PACKAGE))
+	@ls $(PACKAGE)/*.deb $(PACKAGE)/*.changes
 
-# The package's contents, the program installed from it, and lintian.
+# The packages' contents, the program and its manuals as installed from them, and lintian on the
+# .changes.
 check-package: package
 	@scripts/check-package $(PACKAGE)
 

@@ -151,7 +151,7 @@ bool atPlainLineStart(std::string_view file, std::size_t offset) {
 std::size_t loneLineFeeds(std::string_view file) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < file.size(); ++at)
-    count += file[at] == '\n' && (at == 0 || file[at - 1] != '\r') ? 1 : 0;
+    if (file[at] == '\n' && (at == 0 || file[at - 1] != '\r')) ++count;
   return count;
 }
 
@@ -213,17 +213,17 @@ void checkFindings(std::string_view bytes, const std::string& path, bool utf8, i
   if (model.searchFailed && readToTheEnd) {
     const std::string marker =
         "marker " + tirmo::check::quoted(kTariffGroups[*model.searchFailed].marker, utf8);
-    const bool told = std::any_of(problems.begin(), problems.end(), [&](const Problem& p) {
+    const bool reported = std::any_of(problems.begin(), problems.end(), [&](const Problem& p) {
       return p.severity == Severity::Error &&
              p.text.find(marker + " not found") != std::string::npos;
     });
-    if (!told) failWith("a marker the file lacks is not reported", problems);
+    if (!reported) failWith("a marker the file lacks is not reported", problems);
   }
   if (model.endedInGroup && readToTheEnd) {
-    const bool told = std::any_of(problems.begin(), problems.end(), [](const Problem& p) {
+    const bool reported = std::any_of(problems.begin(), problems.end(), [](const Problem& p) {
       return p.severity == Severity::Error && p.text.starts_with("the file ends inside the group");
     });
-    if (!told) failWith("a group the file ends inside is not reported", problems);
+    if (!reported) failWith("a group the file ends inside is not reported", problems);
   }
 }
 

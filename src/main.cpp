@@ -1,7 +1,8 @@
 // tirmo: works out telephone charges from the tariffs in tirmo.cfg, on a full-screen text display.
 // It has no settings: the locale and colour variables of the environment only choose how the
-// terminal is driven. The command line is read first and, when it asks for anything but the
-// program itself, answered without touching the terminal.
+// terminal is driven and the language of the messages outside the screens. The command line is
+// read first and, when it asks for anything but the program itself, answered without touching the
+// terminal.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,9 @@
 #include "common/abrupt_end.h"
 #include "common/failure.h"
 #include "control/cycle.h"
+#include "files/file_system.h"
 #include "files/private_directory.h"
+#include "messages/messages.h"
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
@@ -27,6 +30,8 @@
 
 namespace {
 
+using tirmo::messages::formatted;
+using tirmo::messages::translated;
 using tirmo::terminal::writeText;
 
 void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
@@ -81,10 +86,12 @@ bool outputReachedItsFile() {
 std::string systemFailureReport(const std::error_code& error) {
   if (error == std::errc::too_many_files_open ||
       error == std::errc::too_many_files_open_in_system) {
-    return "tirmo: avoimia tiedostoja on liikaa";
+    return std::string("tirmo: ") + translated("too many open files");
   }
-  if (error == std::errc::not_enough_memory) return "tirmo: muisti loppui";
-  return "tirmo: järjestelmävirhe " + std::to_string(error.value());
+  if (error == std::errc::not_enough_memory) {
+    return std::string("tirmo: ") + translated("out of memory");
+  }
+  return "tirmo: " + formatted(translated("system error %d"), error.value());
 }
 
 // Reports a failure that may have left too little memory to make the report with: then at least
@@ -103,7 +110,8 @@ void reportFailure(Report line, const tirmo::terminal::TerminalTraits& traits) n
 int runInTerminal(const tirmo::terminal::TerminalTraits& traits) {
   using namespace tirmo;
   if (!terminal::standardStreamsAreTerminal()) {
-    report("tirmo: vakiosyötteen ja -tulosteen on oltava pääte", traits);
+    report(std::string("tirmo: ") + translated("standard input and output must be a terminal"),
+           traits);
     return 2;
   }
   if (const auto refusal = terminal::pictureRefusal()) {
@@ -131,7 +139,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
   if (const auto status =
           answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
     if (outputReachedItsFile()) return *status;
-    report("tirmo: vakiotulosteeseen ei voitu kirjoittaa", traits);
+    report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
     return kOutputErrorStatus;
   }
   return runInTerminal(traits);
@@ -141,6 +149,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
 
 int main(int argc, char** argv) {
   using namespace tirmo;
+  messages::useUserLanguage(files::programDirectory());
 #if defined(SIGXFSZ)
   // A file grown past the size limit (ulimit -f) is the write's failure, which the program
   // reports, not a signal that kills it and leaves its private directory behind.
@@ -155,11 +164,12 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv, traits);
   } catch (const std::bad_alloc&) {
-    reportFailure([] { return std::string("tirmo: muisti loppui"); }, traits);
+    reportFailure([] { return std::string("tirmo: ") + translated("out of memory"); }, traits);
   } catch (const std::system_error& failure) {
     reportFailure([&] { return systemFailureReport(failure.code()); }, traits);
   } catch (...) {
-    reportFailure([] { return std::string("tirmo: ohjelma ei voinut jatkaa"); }, traits);
+    reportFailure([] { return std::string("tirmo: ") + translated("the program cannot go on"); },
+                  traits);
   }
   return kFailureStatus;
 }

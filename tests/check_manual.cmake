@@ -1,9 +1,9 @@
-# The manual page renders without a single warning: groff with every warning on, and mandoc's
-# stricter lint where mandoc is installed.
+# The manual page renders without a single warning: groff with every warning on (a page in UTF-8
+# read through preconv, as man reads it), and mandoc's stricter lint where mandoc is installed.
 #
 #   cmake -DMANUAL=<tirmo.1> -P check_manual.cmake
 find_program(GROFF groff REQUIRED)
-execute_process(COMMAND ${GROFF} -ww -z -man ${MANUAL} RESULT_VARIABLE status
+execute_process(COMMAND ${GROFF} -k -ww -z -man ${MANUAL} RESULT_VARIABLE status
                 ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR warnings)
   message(FATAL_ERROR "groff: ${warnings}")

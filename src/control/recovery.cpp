@@ -7,6 +7,7 @@
 #include "common/failure.h"
 #include "dialogue/endings.h"
 #include "files/private_directory.h"
+#include "messages/messages.h"
 #include "screen/keys.h"
 
 namespace tirmo::control {
@@ -24,15 +25,15 @@ constexpr std::string_view kExplanation[] = {
     "jatkaaksesi ja päästäksesi itse ohjelmaan.",
 };
 
-// Runs one file operation of the recovery; its failure ends the program with a report that names
-// what failed and the failure's number, in the user's language.
+// Runs one file operation of the recovery; its failure ends the program with a report in the
+// user's language that names the file (report's %s) and the failure's number (its %d).
 template <typename Operation>
-void orFailWhileRecovering(const std::string& what, Operation operation) {
+void orFailWhileRecovering(const char* report, const std::string& file, Operation operation) {
   try {
     operation();
   } catch (const common::RunTimeFailure& failure) {
-    throw common::FatalFailure{"tirmo: " + what + " (virhe " +
-                               std::to_string(static_cast<int>(failure.number)) + ")"};
+    throw common::FatalFailure{
+        "tirmo: " + messages::formatted(report, file.c_str(), static_cast<int>(failure.number))};
   }
 }
 
@@ -54,13 +55,14 @@ std::string explainAndAsk(Program& program) {
 void runBatchFile(Program& program, const std::string& field) {
   const std::string root = files::temporaryRoot();
   std::optional<files::PrivateDirectory> directory;
-  orFailWhileRecovering("komentotiedostolle ei voitu luoda hakemistoa " + root,
-                        [&] { directory.emplace(root); });
+  orFailWhileRecovering(
+      messages::translated("cannot make a directory for the batch file in %s (error %d)"), root,
+      [&] { directory.emplace(root); });
   const std::string batch = directory->file(kBatchName);
-  orFailWhileRecovering("komentotiedostoa " + batch + " ei voitu kirjoittaa",
+  orFailWhileRecovering(messages::translated("cannot write the batch file %s (error %d)"), batch,
                         [&] { files::writeFile(batch, "@echo off\r\ncd\\" + field); });
   program.shell.runCommand(batch);
-  orFailWhileRecovering("komentotiedostoa " + batch + " ei voitu poistaa",
+  orFailWhileRecovering(messages::translated("cannot remove the batch file %s (error %d)"), batch,
                         [&] { files::removeFile(batch); });
 }
 
@@ -74,8 +76,10 @@ void recoverMissingFiles(Program& program) {
     const std::string field = explainAndAsk(program);
     runBatchFile(program, field);
   } catch (const common::RunTimeFailure& failure) {
-    throw common::FatalFailure{"tirmo: virhe " + std::to_string(static_cast<int>(failure.number)) +
-                               " tiedostojen etsinnän aikana"};
+    throw common::FatalFailure{
+        "tirmo: " +
+        messages::formatted(messages::translated("error %d while looking for the files"),
+                            static_cast<int>(failure.number))};
   }
 }
 

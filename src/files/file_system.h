@@ -29,6 +29,10 @@ EntryKind entryKind(const std::string& path);
 // may.
 std::optional<std::string> readRefusal(const std::string& path);
 
+// The absolute path of the directory that holds the running program's file, links followed, for
+// what is installed beside it; nothing where the system does not tell (Linux without /proc).
+std::optional<std::string> programDirectory();
+
 // Makes path the current directory; false, with the current directory as it was, when it cannot
 // be entered.
 bool changeDirectory(const std::string& path);

@@ -134,6 +134,13 @@ std::optional<std::string> readRefusal(const std::string& path) {
   return std::string(std::strerror(errno));
 }
 
+std::optional<std::string> programDirectory() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !program.is_absolute()) return std::nullopt;
+  return program.parent_path().string();
+}
+
 bool changeDirectory(const std::string& path) {
   return ::chdir(path.c_str()) == 0;
 }

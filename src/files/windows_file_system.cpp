@@ -318,6 +318,21 @@ std::optional<std::string> readRefusal(const std::string& path) {
   return std::nullopt;
 }
 
+std::optional<std::string> programDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return narrow(std::wstring_view(path).substr(0, path.find_last_of(L'\\')));
+}
+
 bool changeDirectory(const std::string& path) {
   return ::SetCurrentDirectoryW(wide(path).c_str()) != 0;
 }

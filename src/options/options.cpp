@@ -4,10 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "messages/messages.h"
 #include "options/version.h"
 
 namespace tirmo::options {
 namespace {
+
+using messages::formatted;
+using messages::translated;
 
 struct LongOption {
   std::string_view name;
@@ -27,6 +31,11 @@ constexpr std::array<LongOption, 5> kLongOptions{{
 
 Command misuse(std::string problem) {
   return {Action::Misuse, {}, std::move(problem)};
+}
+
+// The problem of an argument, in a message that names it.
+Command misuse(const char* format, std::string_view argument) {
+  return misuse(formatted(format, std::string(argument).c_str()));
 }
 
 // No two options begin with the same letter, so that a start of a name fits one option at most.
@@ -68,15 +77,16 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (argument == "-h") return {Action::Help, {}, {}};
     if (argument == "-V") return {Action::Version, {}, {}};
     if (!argument.starts_with("--")) {
-      return misuse("unrecognized option '" + std::string(argument) + "'");
+      return misuse(translated("unrecognized option '%s'"), argument);
     }
     const std::size_t equals = argument.find('=');
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view spelt = argument.substr(2, hasValue ? equals - 2 : argument.size());
     const LongOption* option = findLongOption(spelt);
-    if (option == nullptr) return misuse("unrecognized option '--" + std::string(spelt) + "'");
+    if (option == nullptr)
+      return misuse(translated("unrecognized option '%s'"), "--" + std::string(spelt));
     if (hasValue && !option->takesFile) {
-      return misuse("option '--" + std::string(option->name) + "' doesn't allow an argument");
+      return misuse(translated("option '--%s' doesn't allow an argument"), option->name);
     }
     if (option->action != Action::Check) return {option->action, {}, {}};
     if (option->setting != nullptr) {
@@ -88,52 +98,55 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (!hasValue) continue;
     // "--check=" names no file; taken as a name, it would be reported as a missing file "".
     const std::string_view value = argument.substr(equals + 1);
-    if (value.empty()) return misuse("option '--check=' needs a file name");
+    if (value.empty()) return misuse(translated("option '--check=' needs a file name"));
     operands.insert(operands.begin(), value);
   }
   if (command.action != Action::Check && setting != nullptr) {
-    return misuse("option '--" + std::string(setting->name) + "' needs --check");
+    return misuse(translated("option '--%s' needs --check"), setting->name);
   }
   if (command.action != Action::Check && !operands.empty()) {
-    return misuse("extra operand '" + std::string(operands.front()) + "'");
+    return misuse(translated("extra operand '%s'"), operands.front());
   }
   command.files.assign(operands.begin(), operands.end());
   return command;
 }
 
+// Each paragraph is one message, so that a translation can break its lines where it reads best.
 std::string helpText() {
-  return "Usage:  tirmo [--check [--strict] [--quiet] [FILE...]]\n"
-         "Käyttö: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n"
-         "\n"
-         "Without options, works out telephone charges full-screen in the terminal,\n"
-         "from the tariffs in tirmo.cfg of the current directory.\n"
-         "Ilman valitsimia laskee puheluiden hinnat päätteessä koko näytön kokoisena\n"
-         "nykyisen hakemiston tirmo.cfg-tiedoston hinnoista.\n"
-         "\n"
-         "  --check [FILE...]  check tariff files, - for standard input\n"
-         "                     (default: the one tirmo would read here)\n"
-         "                     tarkista hintatiedostot, - on vakiosyöte\n"
-         "                     (oletus: se, jonka tirmo tässä lukisi)\n"
-         "  --strict           with --check, fail on warnings too\n"
-         "                     --checkin kanssa myös varoitukset ovat virhe\n"
-         "  --quiet            with --check, show only the problems\n"
-         "                     --checkin kanssa näytä vain ongelmat\n"
-         "  -h, --help         show this help / näytä tämä ohje\n"
-         "  -V, --version      show the version / näytä versio\n"
-         "\n"
-         "Exit status / paluuarvo: 0 ok, 1 failure / virhe, 2 misuse / väärä käyttö.\n"
-         "More / lisää: man tirmo\n";
+  return std::string(translated("Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n")) + "\n" +
+         translated(
+             "Without options, works out telephone charges full-screen in the terminal,\n"
+             "from the tariffs in tirmo.cfg of the current directory. The screens are\n"
+             "in Finnish.\n") +
+         "\n" +
+         translated(
+             "  --check [FILE...]  check tariff files, - for standard input\n"
+             "                     (default: the one tirmo would read here)\n"
+             "  --strict           with --check, fail on warnings too\n"
+             "  --quiet            with --check, show only the problems\n"
+             "  -h, --help         show this help and exit\n"
+             "  -V, --version      show the version and exit\n") +
+         "\n" +
+         translated(
+             "Exit status: 0 if all went well, 1 after a failure or for a tariff file\n"
+             "tirmo would not read, 2 for a wrong command line or without a terminal\n"
+             "that can show the picture.\n") +
+         translated("Full documentation: man tirmo\n");
 }
 
+// As GNU programs give it: the name and version, the copyright, the licence and the lack of any
+// warranty.
 std::string versionText() {
-  return "tirmo " TIRMO_VERSION
-         "\n"
-         "Copyright (c) 2026 tirmo developers\n"
-         "MIT License: <https://opensource.org/licenses/MIT>\n";
+  return "tirmo " TIRMO_VERSION "\nCopyright (C) 2026 tirmo developers\n" +
+         std::string(translated("License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
+                                "This is free software: you are free to change and redistribute "
+                                "it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n"));
 }
 
 std::string misuseText(const Command& command) {
-  return "tirmo: " + command.problem + "; try 'tirmo --help'\n";
+  return "tirmo: " + formatted(translated("%s; try 'tirmo --help'"), command.problem.c_str()) +
+         "\n";
 }
 
 }  // namespace tirmo::options

@@ -16,7 +16,8 @@ struct Command {
   // Check: the files named, "-" for standard input; none for the tariff file the program itself
   // would read.
   std::vector<std::string> files;
-  // Misuse: what was wrong, naming the argument, in one line without the program's name.
+  // Misuse: what was wrong, naming the argument, in one line without the program's name, in the
+  // user's language.
   std::string problem;
   // Check: a warning fails the check as an error does.
   bool strict = false;
@@ -29,7 +30,7 @@ struct Command {
 // "=", and "--" ends the options. --help and --version answer at once, whatever follows them.
 Command parseArguments(std::span<const char* const> arguments);
 
-// The texts, UTF-8, each ending in a new line.
+// The texts in the user's language (messages/), UTF-8, each ending in a new line.
 std::string helpText();
 std::string versionText();
 // The line for a misuse: the problem and where to look for the right use.

@@ -2,6 +2,7 @@
 // program's messages written as the locale allows.
 #include <cstdlib>
 
+#include "messages/messages.h"
 #include "terminal/glyphs.h"
 #include "terminal/system_terminal.h"
 
@@ -13,12 +14,17 @@ TerminalTraits systemTraits() {
 }
 
 std::optional<std::string> pictureRefusal() {
+  using messages::translated;
   const char* term = std::getenv("TERM");
   if (drawsPictures(term)) return std::nullopt;
-  const std::string told = term != nullptr && *term != '\0'
-                               ? "TERM on \"" + std::string(term) + "\""
-                               : std::string("TERM puuttuu");
-  return "tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (" + told + ")";
+  return "tirmo: " +
+         (term != nullptr && *term != '\0'
+              ? messages::formatted(
+                    translated(
+                        "the terminal cannot move its cursor or show colours (TERM is \"%s\")"),
+                    term)
+              : std::string(translated(
+                    "the terminal cannot move its cursor or show colours (TERM is not set)")));
 }
 
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {

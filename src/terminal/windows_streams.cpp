@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/utf16.h"
+#include "messages/messages.h"
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {

@@ -391,7 +391,8 @@ TEST_P(NoPicturePossible, SaysSoAndFails) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-// Without UTF-8 the Finnish letters go as their base letters, as on the screen.
+// The lines are the English messages, as no catalogue is installed beside the built program; the
+// languages are the messages' own tests.
 INSTANTIATE_TEST_SUITE_P(
     Terminals, NoPicturePossible,
     ::testing::Values(
@@ -399,29 +400,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "</dev/null",
                       {"LC_ALL=C.UTF-8"},
                       {},
-                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
+                      "tirmo: standard input and output must be a terminal"},
         NoPictureCase{"OutputToNull",
                       ">/dev/null",
                       {"LC_ALL=C.UTF-8"},
                       {},
-                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte"},
-        NoPictureCase{"InputFromNullWithoutUtf8",
+                      "tirmo: standard input and output must be a terminal"},
+        NoPictureCase{"InputFromNullInTheCLocale",
                       "</dev/null",
                       {"LC_ALL=C"},
                       {},
-                      "tirmo: vakiosyotteen ja -tulosteen on oltava paate"},
+                      "tirmo: standard input and output must be a terminal"},
         NoPictureCase{"DumbTerminal",
                       "",
                       {"LC_ALL=C.UTF-8", "TERM=dumb"},
                       {},
-                      "tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (TERM on "
-                      "\"dumb\")"},
+                      "tirmo: the terminal cannot move its cursor or show colours (TERM "
+                      "is \"dumb\")"},
         NoPictureCase{"NoTerm",
                       "",
                       {"LC_ALL=C.UTF-8"},
                       {"TERM"},
-                      "tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (TERM "
-                      "puuttuu)"}),
+                      "tirmo: the terminal cannot move its cursor or show colours (TERM "
+                      "is not set)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The Windows build under Wine, in the console harness (TIRMO_PROGRAM): the console's modes, code

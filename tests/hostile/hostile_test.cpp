@@ -193,7 +193,8 @@ class DirectoryHandle {
     ::close(file);
   }
   void permit(const std::string& name, mode_t mode) const {
-    ::fchmodat(descriptor_, name.c_str(), mode, 0);
+    if (::fchmodat(descriptor_, name.c_str(), mode, 0) != 0)
+      throw std::runtime_error(std::string("permitting " + name + ": ") + std::strerror(errno));
   }
 
   Files listing() const {
@@ -304,7 +305,7 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
     options.environment.push_back("TMPDIR=" + tmpdir.path().string());
     options.prelude = place.entering() + (start.prelude.empty() ? "" : " && " + start.prelude);
     options.arguments = start.arguments;
-    options.unsanitized = start.unsanitized;
+    if (start.unsanitized) options.program = TIRMO_UNSANITIZED_BINARY;
     options.redirections = start.redirections;
     running.panes.push_back(std::make_unique<TmuxPane>(options));
   }
@@ -421,14 +422,15 @@ Start answering(std::vector<std::string> arguments, std::string redirections) {
 }
 
 // Limits, odd directories and output that goes nowhere: each failure is the program's own, told
-// in one line, never a kill or an abort, and nothing is left behind.
+// in one line (in English: the built program has no catalogue beside it), never a kill or an
+// abort, and nothing is left behind.
 const Row kLimitRows[] = {
     // The batch file cannot grow past 0 bytes: the write fails, the private directory goes.
     {"FileSizeLimitAtTheDirectoryQuestion",
      wide(limited({{"FONT.DAT", kFontBytes}}, "ulimit -f 0")),
      {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], keys("somewhere\r")},
-     {1, Terminal::AsFound, "tirmo: komentotiedostoa */TIRMOCFG.BAT ei voitu kirjoittaa (virhe 75)",
-      26, kUnchanged}},
+     {1, Terminal::AsFound, "tirmo: cannot write the batch file */TIRMOCFG.BAT (error 75)", 26,
+      kUnchanged}},
     {"DeepBelowAnUnreadableDirectory",
      {tariffsAnd({{"FONT.DAT", kFontBytes}}),
       {},
@@ -450,27 +452,27 @@ const Row kLimitRows[] = {
     {"FiveDescriptorsAtTheDirectoryQuestion",
      wide(limited(tariffsAnd({}), "ulimit -n 5", true)),
      {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], keys("somewhere\r")},
-     {1, Terminal::AsFound, "tirmo: komentotiedostoa */TIRMOCFG.BAT ei voitu kirjoittaa (virhe 75)",
-      26, kUnchanged}},
+     {1, Terminal::AsFound, "tirmo: cannot write the batch file */TIRMOCFG.BAT (error 75)", 26,
+      kUnchanged}},
     // The tariff file is not spelt in capitals, and among many long names: finding it lists them
     // all,
     // more than the address space left holds, before the first picture.
     {"SmallAddressSpaceAndALargeDirectory",
      limited(tariffsAnd(manyNamesAnd({})), "ulimit -v 8000", true),
      {},
-     {1, Terminal::AsFound, "tirmo: muisti loppui", 1, kUnchanged}},
+     {1, Terminal::AsFound, "tirmo: out of memory", 1, kUnchanged}},
     {"HelpIntoAFullDevice",
      answering({"--help"}, ">/dev/full"),
      {},
-     {2, Terminal::AsFound, "tirmo: vakiotulosteeseen ei voitu kirjoittaa", 1, kUnchanged}},
+     {2, Terminal::AsFound, "tirmo: cannot write to standard output", 1, kUnchanged}},
     {"VersionIntoAFullDevice",
      answering({"--version"}, ">/dev/full"),
      {},
-     {2, Terminal::AsFound, "tirmo: vakiotulosteeseen ei voitu kirjoittaa", 1, kUnchanged}},
+     {2, Terminal::AsFound, "tirmo: cannot write to standard output", 1, kUnchanged}},
     {"CheckIntoAFullDevice",
      answering({"--check"}, ">/dev/full"),
      {},
-     {2, Terminal::AsFound, "tirmo: vakiotulosteeseen ei voitu kirjoittaa", 1, kUnchanged}},
+     {2, Terminal::AsFound, "tirmo: cannot write to standard output", 1, kUnchanged}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Limits, Hostile, ::testing::ValuesIn(kLimitRows), rowName);

@@ -33,7 +33,7 @@ void PrintTo(const OptionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const char* const kHelp = "Usage:  tirmo [--check [--strict] [--quiet] [FILE...]]\n";
+const char* const kHelp = "Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n";
 const char* const kVersion = "tirmo " TIRMO_VERSION "\n";
 
 // The line a misuse gets, naming what was wrong and pointing to --help.
@@ -185,15 +185,6 @@ TEST_P(CommandLine, AnswersWithoutTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLine, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
-
-// Without UTF-8 the help is readable all the same: the Finnish letters as their base letters.
-TEST(CommandLine, WritesTheLettersAsTheLocaleAllows) {
-  std::vector<std::string> command = programCommand();
-  command.push_back("--help");
-  const ProcessResult result = runProcess(command, {"LC_ALL=C"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.output.find("Kaytto: tirmo"), std::string::npos) << result.output;
-}
 
 }  // namespace
 }  // namespace tirmo::testing

@@ -225,7 +225,9 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
                        prelude + "exec \"$@\"")
          << " tirmo " << h;
-  for (const std::string& word : programCommand(options.unsanitized))
+  const std::vector<std::string> program =
+      options.program == TIRMO_BINARY ? programCommand() : builtProgramCommand(options.program);
+  for (const std::string& word : program)
     script << ' ' << shellQuote(word);
   for (const std::string& word : options.arguments)
     script << ' ' << shellQuote(word);

@@ -52,12 +52,15 @@ struct PaneScreen {
 
 struct PaneOptions {
   std::filesystem::path workingDirectory;  // the program starts here
+  // The build of the program that runs: TIRMO_UNSANITIZED_BINARY for a limit on memory or
+  // descriptors, TIRMO_INSTALLED_PROGRAM for one with its catalogues. The built one is started
+  // by programCommand(), so TIRMO_PROGRAM can name another (the Windows build under Wine).
+  std::string program = TIRMO_BINARY;
   int columns = display::kColumns;
   int rows = display::kRows;
   std::vector<std::string> environment;  // more NAME=value for the program, TERM too
   std::vector<std::string> unset;        // variables the program does not get
   std::vector<std::string> arguments;    // the program's command line after its name
-  bool unsanitized = false;              // the program built without the sanitizers
   std::string redirections;              // shell redirections of the program's streams
   // The program as a job of a shell with job control, in a process group of its own that a parent
   // waits on, so that a stop from outside stops it. Otherwise it is the window's own command (as

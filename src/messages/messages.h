@@ -1,0 +1,30 @@
+// The messages tirmo writes outside its screens (the help, the version, the command line's and
+// the checker's reports, the lines before and after the picture), in the user's language through
+// the C library's own gettext. The screens are the DOS program's and stay Finnish whatever the
+// language. Every message is written in English and translated from the catalogues; where there
+// is none for the language, or no language is chosen, the English text is the message.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tirmo::messages {
+
+// Chooses the language as every GNU program does, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG,
+// and nothing else of the locale: numbers, letter case and the character set stay the C
+// library's defaults, so the reader and the charges cannot change with the user's settings. The
+// catalogues are looked for from the program's directory (bin/../share/locale), or where they
+// are installed when that is not known. The texts come in UTF-8 whatever the locale's character
+// set, as every other text of the program does; the terminal's edge turns them into what the locale
+// can show.
+void useUserLanguage(const std::optional<std::string>& programDirectory);
+
+// The message in the chosen language; the English text itself where there is no translation.
+// Marks its argument for the catalogue (xgettext --keyword=translated).
+[[gnu::format_arg(1)]] const char* translated(const char* message);
+
+// printf's format filled in, for a message whose words stand around values: a translation may
+// reorder them ("%2$s").
+[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...);
+
+}  // namespace tirmo::messages

@@ -1,0 +1,151 @@
+// The messages outside the screens in the user's language, from the program as installed (the
+// catalogues beside it) and run as a user runs it: the language chosen by LANGUAGE, LC_ALL,
+// LC_MESSAGES and LANG as every GNU program chooses it, English where no catalogue answers, and
+// the letters as the character set allows. The Finnish locale the tests need is made by the
+// tests' own setup (localedef) and found through LOCPATH, so the machine needs none installed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+
+namespace tirmo::testing {
+namespace {
+
+const std::string kLocales = "LOCPATH=" TIRMO_LOCPATH;
+
+enum class Stream { Output, Errors };
+
+struct LanguageCase {
+  const char* name;
+  std::vector<std::string> environment;
+  std::vector<std::string> arguments;
+  int status;
+  Stream stream;
+  std::string text;  // the stream holds it
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const char* const kEnglishHelp = "Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n";
+const char* const kFinnishHelp = "Käyttö: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n";
+
+const LanguageCase kCases[] = {
+    {"EnglishWithoutALanguage", {"LC_ALL=C.UTF-8"}, {"--help"}, 0, Stream::Output, kEnglishHelp},
+    {"FinnishFromLang",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {"--help"},
+     0,
+     Stream::Output,
+     kFinnishHelp},
+    {"LcMessagesBeforeLang",
+     {kLocales, "LANG=en_US.UTF-8", "LC_MESSAGES=fi_FI.UTF-8"},
+     {"--help"},
+     0,
+     Stream::Output,
+     kFinnishHelp},
+    {"LcAllBeforeLcMessages",
+     {kLocales, "LC_ALL=C", "LC_MESSAGES=fi_FI.UTF-8"},
+     {"--help"},
+     0,
+     Stream::Output,
+     kEnglishHelp},
+    {"LanguageBeforeTheLocale",
+     {"LANG=C.UTF-8", "LANGUAGE=sv:fi"},
+     {"--help"},
+     0,
+     Stream::Output,
+     kFinnishHelp},
+    {"LanguageIgnoredInTheCLocale",
+     {"LC_ALL=C", "LANGUAGE=fi"},
+     {"--help"},
+     0,
+     Stream::Output,
+     kEnglishHelp},
+    {"EnglishForALanguageWithoutCatalogue",
+     {"LANG=C.UTF-8", "LANGUAGE=de"},
+     {"--help"},
+     0,
+     Stream::Output,
+     kEnglishHelp},
+    {"FinnishLettersWithoutUtf8",
+     {kLocales, "LANG=fi_FI.UTF-8", "LC_CTYPE=C"},
+     {"--help"},
+     0,
+     Stream::Output,
+     "Kaytto: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n"},
+    {"VersionInEnglish",
+     {"LC_ALL=C.UTF-8"},
+     {"--version"},
+     0,
+     Stream::Output,
+     "\nThis is free software: you are free to change and redistribute it.\n"
+     "There is NO WARRANTY, to the extent permitted by law.\n"},
+    {"VersionInFinnish",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {"--version"},
+     0,
+     Stream::Output,
+     "\nSillä EI OLE TAKUUTA siinä määrin kuin laki sen sallii.\n"},
+    {"MisuseInEnglish",
+     {"LC_ALL=C.UTF-8"},
+     {"--bogus"},
+     2,
+     Stream::Errors,
+     "tirmo: unrecognized option '--bogus'; try 'tirmo --help'\n"},
+    {"MisuseInFinnish",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {"extra"},
+     2,
+     Stream::Errors,
+     "tirmo: ylimääräinen argumentti 'extra'; katso 'tirmo --help'\n"},
+    {"NoTerminalInEnglish",
+     {"LANG=C"},
+     {},
+     2,
+     Stream::Errors,
+     "tirmo: standard input and output must be a terminal\n"},
+    {"NoTerminalInFinnish",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {},
+     2,
+     Stream::Errors,
+     "tirmo: vakiosyötteen ja -tulosteen on oltava pääte\n"},
+};
+
+class Language : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(Language, ChosenAsGnuProgramsChooseIt) {
+  const LanguageCase& c = GetParam();
+  std::vector<std::string> command = builtProgramCommand(TIRMO_INSTALLED_PROGRAM);
+  command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+  const ProcessResult result = runProcess(command, c.environment);
+  EXPECT_EQ(result.status, c.status);
+  const std::string& stream = c.stream == Stream::Output ? result.output : result.errors;
+  EXPECT_NE(stream.find(c.text), std::string::npos) << stream;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, Language, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The line for a terminal that cannot show the picture comes in a terminal, in the language of
+// the environment the terminal gives the program.
+TEST(Language, TerminalWithoutPicturesTold) {
+  TempDir directory;
+  PaneOptions options;
+  options.workingDirectory = directory.path();
+  options.program = TIRMO_INSTALLED_PROGRAM;
+  options.environment = {"LANGUAGE=fi", "TERM=dumb"};
+  TmuxPane pane(options);
+  EXPECT_EQ(pane.waitForExit(), 2);
+  EXPECT_EQ(pane.capture().text.at(0),
+            "tirmo: tarvitaan kohdistinta siirtävä ja värejä näyttävä pääte (TERM on \"dumb\")");
+}
+
+}  // namespace
+}  // namespace tirmo::testing
