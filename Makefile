@@ -31,9 +31,27 @@ AARCH64_GTEST := build/aarch64-googletest
 AARCH64_TOOLCHAIN := $(CURDIR)/cmake/aarch64-linux-gnu.cmake
 # The whole calculations, one of each call type, in a real terminal.
 WHOLE_CALCULATIONS := ShowsThePicture.AsTheModelHasIt/(LocalResult|LongDistanceResult)
+# tirmo.exe for 64-bit Windows, cross-built with MinGW-w64, and its tests under Wine.
+WINDOWS := build/windows
+WINDOWS_TESTING := build/windows-test
+WINDOWS_GTEST := build/windows-googletest
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
+WINDOWS_PACKAGE := build/windows-package
+# Wine in a prefix of its own, made anew for each run of the tests, quiet.
+WINE := /usr/lib/wine/wine64
+WINE_ENVIRONMENT := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all
+# The exact model's answers, written by the native tests for the Windows tests to read.
+ORACLE_TAPES := $(CURDIR)/build/oracle-tapes
+ORACLE_TESTS := common charge tariff
+# What the Windows program is checked for in a terminal under Wine: the whole calculations and
+# the other pictures, the recovery, the size notice, the console given back, and the one line
+# without a console on both streams. Wine's console reports no change of the terminal's size, so
+# the resize tests are the native build's; the locale's variables mean nothing on Windows.
+WINDOWS_SCREENS := *ShowsThePicture.*:Recovery.*:Resize.TooSmallFromTheStart*:*WindowsConsole.*
+WINDOWS_SCREENS := $(WINDOWS_SCREENS):*NoPicturePossible*/InputFromNull:*NoPicturePossible*/OutputToNull
 
 .PHONY: release run testing test test-clang test-aarch64 bench fuzzing fuzz release-strict \
-  package check-package clean
+  package check-package windows test-windows package-windows clean
 
 release:
 	@scripts/install-deps build
@@ -78,6 +96,35 @@ test-aarch64:
 	@cd $(AARCH64) && ctest --output-on-failure -j $(JOBS) -LE "^(e2e|hostile)$$"
 	@cd $(AARCH64) && ctest --output-on-failure -j $(JOBS) -R '$(WHOLE_CALCULATIONS)'
 
+windows:
+	@scripts/install-deps windows
+	@$(call quietly,cmake -S . -B $(WINDOWS) $(PROGRAM_ONLY) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN))
+	@$(call quietly,cmake --build $(WINDOWS) -j $(JOBS))
+
+# The unit and differential tests cross-built and run under Wine, the differential ones against
+# the answers the native build's exact model puts on tape; then the Windows program in a tmux pane
+# under Wine, against the native model's pictures and the golden screens.
+test-windows: testing
+	@scripts/install-deps windows
+	@rm -rf build/wine $(ORACLE_TAPES) && mkdir -p $(ORACLE_TAPES)
+	@$(call quietly,env $(WINE_ENVIRONMENT) $(WINE) wineboot --init)
+	@for tests in $(ORACLE_TESTS); do \
+	  TIRMO_ORACLE_TAPES=$(ORACLE_TAPES) $(TESTING)/tests/$${tests}_tests >/dev/null || exit 1; \
+	done
+	@$(call quietly,cmake -S /usr/src/googletest -B $(WINDOWS_GTEST)/build \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(WINDOWS_GTEST)/install)
+	@$(call quietly,cmake --build $(WINDOWS_GTEST)/build -j $(JOBS) --target install)
+	@$(call quietly,cmake -S . -B $(WINDOWS_TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WINDOWS_GTEST)/install)
+	@$(call quietly,env $(WINE_ENVIRONMENT) cmake --build $(WINDOWS_TESTING) -j $(JOBS))
+	@cd $(WINDOWS_TESTING) && env $(WINE_ENVIRONMENT) TIRMO_ORACLE_TAPES=$(ORACLE_TAPES) \
+	  ctest --output-on-failure -j $(JOBS)
+	@env $(WINE_ENVIRONMENT) \
+	  TIRMO_PROGRAM="$(WINE) $(CURDIR)/$(WINDOWS_TESTING)/tests/console_harness.exe $(CURDIR)/$(WINDOWS_TESTING)/tirmo.exe" \
+	  $(TESTING)/tests/e2e_tests --gtest_filter='$(WINDOWS_SCREENS)'
+
 # Google Benchmark must be there before the release build is configured, or it is not found.
 bench:
 	@scripts/install-deps bench
@@ -117,6 +164,15 @@ package:
 # .changes.
 check-package: package
 	@scripts/check-package $(PACKAGE)
+
+# The archive a Windows user unzips, in build/windows-package; its listing, and the program in it
+# asked for its version under Wine.
+package-windows:
+	@scripts/install-deps windows
+	@$(call quietly,cmake -S . -B $(WINDOWS_PACKAGE) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DCMAKE_EXE_LINKER_FLAGS=-s)
+	@$(call quietly,cmake --build $(WINDOWS_PACKAGE) -j $(JOBS))
+	@scripts/check-windows-archive $(WINDOWS_PACKAGE)
 
 clean:
 	rm -rf build

@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,22 +26,16 @@
 #include "options/options.h"
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
-#include "terminal/glyphs.h"
-#include "terminal/posix_terminal.h"
-#include "terminal/terminal_traits.h"
+#include "terminal/system_terminal.h"
 
 namespace {
 
 using tirmo::messages::formatted;
 using tirmo::messages::translated;
-
-void write(std::FILE* stream, const std::string& text,
-           const tirmo::terminal::TerminalTraits& traits) {
-  std::fputs(tirmo::terminal::forTerminal(text, traits).c_str(), stream);
-}
+using tirmo::terminal::writeText;
 
 void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
-  write(stderr, line + "\n", traits);
+  writeText(stderr, line + "\n", traits);
 }
 
 // The exit status of what the command line asks for, when it is not the program itself.
@@ -49,19 +44,25 @@ std::optional<int> answer(const tirmo::options::Command& command,
   using tirmo::options::Action;
   switch (command.action) {
     case Action::Help:
-      write(stdout, tirmo::options::helpText(), traits);
+      writeText(stdout, tirmo::options::helpText(), traits);
       return 0;
     case Action::Version:
-      write(stdout, tirmo::options::versionText(), traits);
+      writeText(stdout, tirmo::options::versionText(), traits);
       return 0;
     case Action::Check: {
-      // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      return tirmo::check::checkTariffFiles(
+      // The checker writes its report in UTF-8 or ASCII as the locale allows; the terminal's edge
+      // writes it as the stream takes it.
+      std::ostringstream report;
+      std::ostringstream problems;
+      const int status = tirmo::check::checkTariffFiles(
           command.files, {.utf8 = traits.utf8, .strict = command.strict, .quiet = command.quiet},
-          std::cout, std::cerr);
+          report, problems);
+      writeText(stdout, report.str(), traits);
+      writeText(stderr, problems.str(), traits);
+      return status;
     }
     case Action::Misuse:
-      write(stderr, tirmo::options::misuseText(command), traits);
+      writeText(stderr, tirmo::options::misuseText(command), traits);
       return tirmo::options::kMisuseStatus;
     case Action::Run:
       break;
@@ -113,19 +114,11 @@ int runInTerminal(const tirmo::terminal::TerminalTraits& traits) {
            traits);
     return 2;
   }
-  if (const char* term = std::getenv("TERM"); !terminal::drawsPictures(term)) {
-    report(
-        "tirmo: " +
-            (term != nullptr && *term != '\0'
-                 ? formatted(translated("the terminal cannot move its cursor or show colours "
-                                        "(TERM is \"%s\")"),
-                             term)
-                 : std::string(translated(
-                       "the terminal cannot move its cursor or show colours (TERM is not set)"))),
-        traits);
+  if (const auto refusal = terminal::pictureRefusal()) {
+    report(*refusal, traits);
     return 2;
   }
-  terminal::PosixTerminal terminal(traits);
+  terminal::SystemTerminal terminal(traits);
   screen::TextConsole console(terminal);
   shell::CommandInterpreter shell(terminal);
   try {
@@ -157,15 +150,15 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
 int main(int argc, char** argv) {
   using namespace tirmo;
   messages::useUserLanguage(files::programDirectory());
+#if defined(SIGXFSZ)
   // A file grown past the size limit (ulimit -f) is the write's failure, which the program
   // reports, not a signal that kills it and leaves its private directory behind.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   // A signal that ends the program from its handler runs no destructor: the private directory of
   // the directory question is removed there too.
   common::setAbruptEndAction(files::removeLivePrivateDirectory);
-  const terminal::TerminalTraits traits =
-      terminal::detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                             std::getenv("COLORTERM"), std::getenv("TERM"));
+  const terminal::TerminalTraits traits = terminal::systemTraits();
   // Every exception is caught here, outside the scope that owns the terminal and the private
   // directory, so both are given back before the report is written.
   try {

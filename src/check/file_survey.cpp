@@ -189,9 +189,8 @@ std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
   if (at == 0) return 0;
   addUp();
   const auto lastLineEnd = [&](std::size_t end) -> const char* {
-    const auto* cr = static_cast<const char*>(::memrchr(data, '\r', end));
-    const auto* lf = static_cast<const char*>(::memrchr(data, '\n', end));
-    return cr == nullptr ? lf : lf == nullptr ? cr : std::max(cr, lf);
+    const std::size_t last = std::string_view(data, end).find_last_of("\r\n");
+    return last == std::string_view::npos ? nullptr : data + last;
   };
   // A CR LF across the end of the groups: its LF is taken with them.
   if (data[at - 1] == '\r' && data[at] == '\n') {

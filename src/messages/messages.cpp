@@ -1,25 +1,9 @@
 #include "messages/messages.h"
 
-#include <libintl.h>
-
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 
 namespace tirmo::messages {
-
-void useUserLanguage(const std::optional<std::string>& programDirectory) {
-  std::setlocale(LC_MESSAGES, "");
-  const std::string catalogues = programDirectory
-                                     ? *programDirectory + "/" TIRMO_CATALOGUES_FROM_PROGRAM
-                                     : std::string(TIRMO_CATALOGUES);
-  ::bindtextdomain(TIRMO_DOMAIN, catalogues.c_str());
-  ::bind_textdomain_codeset(TIRMO_DOMAIN, "UTF-8");
-}
-
-const char* translated(const char* message) {
-  return ::dgettext(TIRMO_DOMAIN, message);
-}
 
 std::string formatted(const char* format, ...) {
   std::va_list arguments;

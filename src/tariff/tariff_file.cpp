@@ -94,12 +94,13 @@ std::size_t endOfLinesWithout(std::string_view bytes, char first) {
   if (bytes[0] == kCr) return lineEndRunLength(bytes);
   const std::string_view stretch = bytes.substr(0, bytes.find(first));
   // bytes[0] is no CR, so every CR found has a byte before it.
-  for (std::size_t length = stretch.size();;) {
-    const auto* cr = static_cast<const char*>(::memrchr(stretch.data(), kCr, length));
-    if (cr == nullptr) return 0;
-    length = static_cast<std::size_t>(cr - stretch.data());
-    if (cr[-1] != kLf) return length + 1;
+  for (std::size_t length = stretch.size(); length > 0;) {
+    const std::size_t cr = stretch.rfind(kCr, length - 1);
+    if (cr == std::string_view::npos) return 0;
+    length = cr;
+    if (stretch[cr - 1] != kLf) return length + 1;
   }
+  return 0;
 }
 
 }  // namespace

@@ -9,17 +9,9 @@
 #include <string_view>
 
 #include "terminal/presenter.h"
+#include "terminal/standard_streams.h"
 
 namespace tirmo::terminal {
-
-// Both standard input and standard output must be a terminal; anything else cannot show the
-// picture nor deliver single keys.
-bool standardStreamsAreTerminal();
-
-struct TerminalSize {
-  int columns;
-  int rows;
-};
 
 // Only one exists at a time: the signal handlers that restore the terminal share its state.
 class PosixTty {

@@ -1,13 +1,13 @@
 // The 64 × 64-bit product in both its forms, the compiler's 128-bit one where there is one and
-// the portable one of four partial products, against MPFR at 128 bits, where it is exact.
+// the portable one of four partial products, against the exact model (MPFR at 128 bits).
 #include "common/wide_integer.h"
 
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <cstdint>
 #include <string>
 
+#include "support/exact_model.h"
 #include "support/random_cases.h"
 
 namespace tirmo::common {
@@ -17,17 +17,7 @@ using testing::RandomCases;
 
 // Whether high × 2^64 + low is a × b.
 bool isProduct(const WideInteger& wide, std::uint64_t a, std::uint64_t b) {
-  mpfr_t exact, factor, ours;
-  mpfr_inits2(128, exact, factor, ours, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_uj(exact, a, MPFR_RNDN);
-  mpfr_set_uj(factor, b, MPFR_RNDN);
-  mpfr_mul(exact, exact, factor, MPFR_RNDN);
-  mpfr_set_uj_2exp(ours, wide.high, 64, MPFR_RNDN);
-  mpfr_set_uj(factor, wide.low, MPFR_RNDN);
-  mpfr_add(ours, ours, factor, MPFR_RNDN);
-  const bool same = mpfr_equal_p(exact, ours) != 0;
-  mpfr_clears(exact, factor, ours, static_cast<mpfr_ptr>(nullptr));
-  return same;
+  return wide == testing::exact::wideProduct(a, b);
 }
 
 TEST(WideInteger, ProductsInBothFormsAreExact) {

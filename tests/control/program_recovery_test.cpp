@@ -94,9 +94,10 @@ TEST(ProgramRecovery, EscAtTheRecoveryEndsThroughModeEighty) {
 
 TEST(ProgramRecovery, AFailureWhileRecoveringEndsTheProgramWithAReport) {
   ProgramRun run;
-  ::setenv("TMPDIR", (run.directory.path() / "ei-ole").c_str(), 1);
-  EXPECT_EQ(run.run("x\r"), RunEnd::Fatal);
-  ::unsetenv("TMPDIR");
+  {
+    const ScopedTemporaryRoot missing(run.directory.path() / "ei-ole");
+    EXPECT_EQ(run.run("x\r"), RunEnd::Fatal);
+  }
   EXPECT_EQ(run.fatalReport.rfind("tirmo: ", 0), 0u) << run.fatalReport;
   EXPECT_TRUE(run.shell.batchFiles.empty());
 }

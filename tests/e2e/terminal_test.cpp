@@ -278,6 +278,23 @@ TEST(Resize, TooSmallShowsTheNeededSizeThenThePictureComesBack) {
   }
 }
 
+// A terminal too small from the start shows the notice and nothing else: the first size is read
+// from the terminal, as every later one.
+TEST(Resize, TooSmallFromTheStartShowsTheNeededSize) {
+  PaneOptions options;
+  options.columns = 60;
+  options.rows = 20;
+  Started started(kTariffs, options);
+  const std::string notice = "Pääte on liian pieni: tarvitaan 80 x 25 merkkiä, nyt 60 x 20";
+  const PaneScreen small =
+      started.pane->waitFor([&](const PaneScreen& screen) { return screen.text.at(0) == notice; });
+  EXPECT_EQ(small.text.at(0), notice);
+  for (std::size_t row = 2; row <= small.text.size(); ++row) {
+    EXPECT_EQ(small.text[row - 1], "") << "row " << row;
+  }
+  EXPECT_FALSE(small.cursorVisible);
+}
+
 // Typed while the size notice shows, keys wait: nothing changes that the user cannot see, not
 // even the end. Once the picture is back they act, in the order typed.
 TEST(Resize, KeysTypedWhileTooSmallActOnlyOnceThePictureIsBack) {
@@ -407,6 +424,38 @@ INSTANTIATE_TEST_SUITE_P(
                       "tirmo: the terminal cannot move its cursor or show colours (TERM "
                       "is not set)"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The Windows build under Wine, in the console harness (TIRMO_PROGRAM): the console's modes, code
+// pages and cursor come back exactly as found, whether the user leaves with Esc or the program is
+// ended with Ctrl+C, which Wine's console delivers as the control event rather than as a key.
+struct ConsoleEndingCase {
+  const char* name;
+  const char* key;
+};
+
+void PrintTo(const ConsoleEndingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WindowsConsole : public ::testing::TestWithParam<ConsoleEndingCase> {};
+
+TEST_P(WindowsConsole, GivenBackAsFound) {
+  if (std::getenv("TIRMO_PROGRAM") == nullptr) GTEST_SKIP() << "for the Windows program only";
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  pane.typeKeys("+");
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  pane.press(GetParam().key);
+  ASSERT_NE(pane.waitForExit(), std::nullopt);
+  EXPECT_NE(pane.consoleBefore(), "");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WindowsConsole,
+                         ::testing::Values(ConsoleEndingCase{"Esc", "Escape"},
+                                           ConsoleEndingCase{"CtrlC", "C-c"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tirmo::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_system.h"
 #include "support/temp_dir.h"
 
 namespace tirmo::testing {
@@ -50,7 +51,7 @@ TEST(DosNames, SameNameIgnoringCaseFoldsLettersOnly) {
 
 // What findEntry gives: the name of the entry found, or "-" for nothing.
 std::string found(const fs::path& directory, std::string_view name) {
-  return files::findEntry(directory, name).value_or("-");
+  return files::findEntry(utf8(directory), name).value_or("-");
 }
 
 TEST(DosNames, FindEntryPrefersTheExactNameThenTheFirstInByteOrder) {
@@ -80,11 +81,14 @@ TEST(DosNames, FindEntryPrefersTheExactNameThenTheFirstInByteOrder) {
     TempDir dir;
     for (const std::string& entry : c.entries) {
       if (entry.back() == '/') {
-        fs::create_directory(dir.path() / entry.substr(0, entry.size() - 1));
+        fs::create_directory(dir.path() / pathOf(entry.substr(0, entry.size() - 1)));
       } else {
         dir.write(entry, "x");
       }
     }
+    // A file system that folds case (Windows') holds one entry for names that differ in case
+    // alone: the rows about choosing among them are for one that keeps them apart.
+    if (files::entryNames(".").size() < c.entries.size()) continue;
     EXPECT_EQ(found(dir.path(), c.name), c.found);
     EXPECT_EQ(found(".", c.name), c.found) << "from the current directory";
   }
@@ -92,7 +96,7 @@ TEST(DosNames, FindEntryPrefersTheExactNameThenTheFirstInByteOrder) {
 
 TEST(DosNames, FindEntryInAMissingDirectoryFindsNothing) {
   TempDir dir;
-  EXPECT_EQ(files::findEntry(dir.path() / "missing", "x"), std::nullopt);
+  EXPECT_EQ(files::findEntry(utf8(dir.path() / "missing"), "x"), std::nullopt);
 }
 
 TEST(DosNames, ResolvePathMatchesComponentByComponent) {
@@ -100,12 +104,16 @@ TEST(DosNames, ResolvePathMatchesComponentByComponent) {
   for (const char* name : {"Data/Sub/Tirmo.cfg", "Data/data.txt", "data/x", "Ä/ö.cfg"}) {
     dir.write(name, "x");
   }
+  // Where the file system folds case, data/x went into Data.
+  const bool keepsCase = fs::exists(dir.path() / "data") && !fs::exists(dir.path() / "Data/x");
+  // The test directory from the root, as the directory question names a path.
+  const std::string fromRoot = "/" + utf8(dir.path().relative_path());
   const struct {
     std::string path;
     std::optional<std::string> found;  // relative to the test directory
   } cases[] = {
       {"Data/Sub/Tirmo.cfg", "Data/Sub/Tirmo.cfg"},
-      {"data/x", "data/x"},
+      {"data/x", keepsCase ? "data/x" : "Data/x"},
       {"DATA/SUB/TIRMO.CFG", "Data/Sub/Tirmo.cfg"},
       {"dATA/sub/tirmo.cfg", "Data/Sub/Tirmo.cfg"},
       {"DATA/DATA.TXT", "Data/data.txt"},
@@ -115,8 +123,8 @@ TEST(DosNames, ResolvePathMatchesComponentByComponent) {
       {"Data/Sub/../SUB", "Data/Sub"},
       {"dATA/missing", std::nullopt},
       {"missing/Sub", std::nullopt},
-      {dir.path().string() + "/DATA/SUB", "Data/Sub"},
-      {dir.path().string() + "/missing", std::nullopt},
+      {fromRoot + "/DATA/SUB", "Data/Sub"},
+      {fromRoot + "/missing", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -126,10 +134,11 @@ TEST(DosNames, ResolvePathMatchesComponentByComponent) {
       continue;
     }
     ASSERT_TRUE(resolved.has_value());
-    EXPECT_TRUE(fs::exists(*resolved));
-    const fs::path resolvedPath(*resolved);
+    // A path from the root of the current drive takes the test directory's drive.
+    const fs::path resolvedPath = pathOf(*resolved);
     const fs::path absolute = resolvedPath.is_absolute() ? resolvedPath : dir.path() / resolvedPath;
-    EXPECT_EQ(absolute.lexically_normal(), (dir.path() / *c.found).lexically_normal());
+    EXPECT_TRUE(fs::exists(absolute));
+    EXPECT_EQ(absolute.lexically_normal(), (dir.path() / pathOf(*c.found)).lexically_normal());
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/scripted_program.h"
+#include "support/temp_dir.h"
 
 namespace tirmo::testing {
 namespace {
@@ -29,7 +30,7 @@ std::string readFile(const fs::path& path) {
 Files entriesUnder(const fs::path& directory) {
   Files entries;
   for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = fs::relative(entry.path(), directory).string();
+    const std::string name = utf8(fs::relative(entry.path(), directory));
     entries[name] = entry.is_directory() ? "/" : readFile(entry.path());
   }
   return entries;
@@ -40,7 +41,7 @@ struct Shell : ScriptedProgram<ScriptedTerminal, shell::CommandInterpreter> {
   void make(const Files& files) const {
     for (const auto& [name, bytes] : files) {
       if (bytes == "/") {
-        fs::create_directories(directory.path() / name);
+        fs::create_directories(directory.path() / pathOf(name));
       } else {
         directory.write(name, bytes);
       }
@@ -117,6 +118,9 @@ TEST(FontLoader, ItsLinesChangeNoFile) {
     Files before = c.files;
     if (c.loader != nullptr) before[c.loader] = loaderWritingTo(marker);
     shell.make(before);
+    // A file system that folds case (Windows') holds one entry for names that differ in case
+    // alone: a row with two spellings is for one that keeps them apart.
+    if (shell.entries().size() < before.size()) continue;
     if (c.loader != nullptr)
       fs::permissions(shell.directory.path() / c.loader, fs::perms::owner_all);
     for (const std::string& line : c.lines)
@@ -172,7 +176,7 @@ struct BatchRun {
     shell.directory.write("TIRMOCFG.BAT", withDirectory(content, shell.directory.path()));
     before = shell.entries();
     shell.run(line);
-    return fs::current_path().lexically_relative(shell.directory.path()).string();
+    return utf8(fs::current_path().lexically_relative(shell.directory.path()));
   }
   Files before;
 };
@@ -219,7 +223,7 @@ TEST(Batch, CdWithABackslashAloneGoesToTheRoot) {
     SCOPED_TRACE(line);
     BatchRun batch;
     batch.run(std::string("@echo off\r\n") + line);
-    EXPECT_EQ(fs::current_path(), fs::path("/"));
+    EXPECT_EQ(fs::current_path(), fs::current_path().root_path());
   }
 }
 

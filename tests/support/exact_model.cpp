@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/exact_tape.h"
+
 namespace tirmo::testing::exact {
 
 namespace {
@@ -216,6 +218,15 @@ ExtendedBits radixNumber(Scanner& scanner) {
   return bitsOf(extended(value > 32767 ? value - 65536 : value));
 }
 
+// digits × 10^power as a value line is worth; see scaledByPowerOfTen.
+ExtendedBits scaled(std::int64_t digits, int power) {
+  const Number integer = extended(digits);
+  const auto magnitude = static_cast<unsigned long>(std::abs(power));
+  const Number value =
+      power >= 0 ? integer * powerOfTen(magnitude) : integer / powerOfTen(magnitude);
+  return bitsOf(value);
+}
+
 ExtendedBits decimalNumber(Scanner& scanner) {
   const bool negative = scanner.peek() == '-';
   scanner.takeAny("+-");
@@ -246,120 +257,202 @@ ExtendedBits decimalNumber(Scanner& scanner) {
 
   // The sign belongs to the digit integer, and an integer has no negative zero: -0 is worth 0.
   const std::int64_t integer = std::stoll(digits);
-  return scaledByPowerOfTen(negative ? -integer : integer, static_cast<int>(scale));
+  return scaled(negative ? -integer : integer, static_cast<int>(scale));
 }
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const ExtendedBits& bits) {
-  const std::ios_base::fmtflags flags = out.flags();
-  out << (bits.negative ? "-" : "") << "0x" << std::hex << bits.significand << std::dec << "p"
-      << std::max<long>(bits.biasedExponent, 1) - kExtendedOffset;
-  out.flags(flags);
-  return out;
-}
-
 ExtendedBits nearestExtended(std::string_view decimal) {
-  const std::string text(decimal);
-  char* end = nullptr;
-  const Number value = rounded(kExtended, [&](mpfr_ptr result) {
-    return mpfr_strtofr(result, text.c_str(), &end, 10, MPFR_RNDN);
-  });
-  if (text.empty() || end != text.c_str() + text.size()) {
-    throw std::invalid_argument("not a decimal number: \"" + text + "\"");
-  }
-  return bitsOf(value);
+  return tape::taped(
+      "nearestExtended",
+      [&]() -> ExtendedBits {
+        const std::string text(decimal);
+        char* end = nullptr;
+        const Number value = rounded(kExtended, [&](mpfr_ptr result) {
+          return mpfr_strtofr(result, text.c_str(), &end, 10, MPFR_RNDN);
+        });
+        if (text.empty() || end != text.c_str() + text.size()) {
+          throw std::invalid_argument("not a decimal number: \"" + text + "\"");
+        }
+        return bitsOf(value);
+      },
+      decimal);
 }
 
 ExtendedBits scaledByPowerOfTen(std::int64_t digits, int power) {
-  const Number integer = extended(digits);
-  const auto magnitude = static_cast<unsigned long>(std::abs(power));
-  const Number value =
-      power >= 0 ? integer * powerOfTen(magnitude) : integer / powerOfTen(magnitude);
-  return bitsOf(value);
+  return tape::taped(
+      "scaledByPowerOfTen", [&]() -> ExtendedBits { return scaled(digits, power); }, digits, power);
 }
 
 ExtendedBits fromInteger(std::int64_t value) {
-  return bitsOf(extended(value));
+  return tape::taped(
+      "fromInteger", [&]() -> ExtendedBits { return bitsOf(extended(value)); }, value);
 }
 
 ExtendedBits fromUnsigned(std::uint64_t value) {
-  Number result(kExtended);
-  mpfr_set_uj(result.get(), value, MPFR_RNDN);
-  return bitsOf(result);
+  return tape::taped(
+      "fromUnsigned",
+      [&]() -> ExtendedBits {
+        Number result(kExtended);
+        mpfr_set_uj(result.get(), value, MPFR_RNDN);
+        return bitsOf(result);
+      },
+      value);
 }
 
 ExtendedBits fromFloat(float value) {
-  return bitsOf(extended(value));
+  return tape::taped(
+      "fromFloat", [&]() -> ExtendedBits { return bitsOf(extended(value)); }, value);
 }
 
 std::optional<ExtendedBits> sum(const ExtendedBits& a, const ExtendedBits& b) {
-  return finite(extended(a) + extended(b));
+  return tape::taped(
+      "sum", [&]() -> std::optional<ExtendedBits> { return finite(extended(a) + extended(b)); }, a,
+      b);
 }
 std::optional<ExtendedBits> difference(const ExtendedBits& a, const ExtendedBits& b) {
-  return finite(extended(a) - extended(b));
+  return tape::taped(
+      "difference",
+      [&]() -> std::optional<ExtendedBits> { return finite(extended(a) - extended(b)); }, a, b);
 }
 std::optional<ExtendedBits> product(const ExtendedBits& a, const ExtendedBits& b) {
-  return finite(extended(a) * extended(b));
+  return tape::taped(
+      "product", [&]() -> std::optional<ExtendedBits> { return finite(extended(a) * extended(b)); },
+      a, b);
 }
 std::optional<ExtendedBits> quotient(const ExtendedBits& a, const ExtendedBits& b) {
-  return finite(extended(a) / extended(b));
+  return tape::taped(
+      "quotient",
+      [&]() -> std::optional<ExtendedBits> { return finite(extended(a) / extended(b)); }, a, b);
 }
 
 std::optional<float> toFloat(const ExtendedBits& value) {
-  return stored(extended(value));
+  return tape::taped(
+      "toFloat", [&]() -> std::optional<float> { return stored(extended(value)); }, value);
 }
 
 std::optional<std::int32_t> toInt32(const ExtendedBits& value) {
-  return integerIn<std::int32_t>(nearestInteger(extended(value)));
+  return tape::taped(
+      "toInt32",
+      [&]() -> std::optional<std::int32_t> {
+        return integerIn<std::int32_t>(nearestInteger(extended(value)));
+      },
+      value);
 }
 
 std::optional<std::int16_t> toInt16(const ExtendedBits& value) {
-  return integerIn<std::int16_t>(nearestInteger(extended(value)));
+  return tape::taped(
+      "toInt16",
+      [&]() -> std::optional<std::int16_t> {
+        return integerIn<std::int16_t>(nearestInteger(extended(value)));
+      },
+      value);
 }
 
 std::optional<float> localCharge(const tariff::TariffTable& tariffs,
                                  const charge::CallEntry& entry) {
-  const Number units = extended(tariffs.perUnitCharge) * extended(long{entry.duration});
-  const Number calls = extended(long{entry.callCount}) * extended(tariffs.perCallCharge);
-  return stored(units + calls);
+  return tape::taped(
+      "localCharge",
+      [&]() -> std::optional<float> {
+        const Number units = extended(tariffs.perUnitCharge) * extended(long{entry.duration});
+        const Number calls = extended(long{entry.callCount}) * extended(tariffs.perCallCharge);
+        return stored(units + calls);
+      },
+      tariffs, entry);
 }
 
 std::optional<float> longDistanceCharge(const tariff::TariffTable& tariffs,
                                         const charge::CallEntry& entry, int band) {
-  const auto index = static_cast<std::size_t>(band - 1);
-  const Number firstRate = extended(tariffs.bandFirstRate.at(index));
-  const Number laterRate = extended(tariffs.bandLaterRate.at(index));
-  const Number duration = extended(long{entry.duration});
-  const Number units = extended(tariffs.perUnitCharge) * duration;
-  const Number calls = extended(long{entry.callCount}) * extended(tariffs.perCallCharge);
-  if (entry.duration <= 10) return stored((units + calls) + firstRate * duration);
-  const Number laterUnits = duration - extended(10L);
-  return stored(((units + calls) + laterRate * laterUnits) + firstRate * extended(10L));
+  return tape::taped(
+      "longDistanceCharge",
+      [&]() -> std::optional<float> {
+        const auto index = static_cast<std::size_t>(band - 1);
+        const Number firstRate = extended(tariffs.bandFirstRate.at(index));
+        const Number laterRate = extended(tariffs.bandLaterRate.at(index));
+        const Number duration = extended(long{entry.duration});
+        const Number units = extended(tariffs.perUnitCharge) * duration;
+        const Number calls = extended(long{entry.callCount}) * extended(tariffs.perCallCharge);
+        if (entry.duration <= 10) return stored((units + calls) + firstRate * duration);
+        const Number laterUnits = duration - extended(10L);
+        return stored(((units + calls) + laterRate * laterUnits) + firstRate * extended(10L));
+      },
+      tariffs, entry, band);
 }
 
 std::optional<Split> split(float chargePennies) {
-  const Number charge = extended(chargePennies);
-  const Number hundred = extended(100L);
-  const Number marks = nearestInteger(charge / hundred);
-  const auto storedMarks = integerIn<std::int32_t>(marks);
-  if (!storedMarks) return std::nullopt;
-  const Number pennies = nearestInteger(charge - hundred * marks);
-  const auto storedPennies = integerIn<std::int16_t>(pennies);
-  if (!storedPennies) return std::nullopt;
-  if (*storedPennies >= 0) return Split{*storedMarks, *storedPennies};
-  const auto borrowedMarks = integerIn<std::int32_t>(marks - extended(1L));
-  const auto borrowedPennies = integerIn<std::int16_t>(pennies + hundred);
-  if (!borrowedMarks || !borrowedPennies) return std::nullopt;
-  return Split{*borrowedMarks, *borrowedPennies};
+  return tape::taped(
+      "split",
+      [&]() -> std::optional<Split> {
+        const Number charge = extended(chargePennies);
+        const Number hundred = extended(100L);
+        const Number marks = nearestInteger(charge / hundred);
+        const auto storedMarks = integerIn<std::int32_t>(marks);
+        if (!storedMarks) return std::nullopt;
+        const Number pennies = nearestInteger(charge - hundred * marks);
+        const auto storedPennies = integerIn<std::int16_t>(pennies);
+        if (!storedPennies) return std::nullopt;
+        if (*storedPennies >= 0) return Split{*storedMarks, *storedPennies};
+        const auto borrowedMarks = integerIn<std::int32_t>(marks - extended(1L));
+        const auto borrowedPennies = integerIn<std::int16_t>(pennies + hundred);
+        if (!borrowedMarks || !borrowedPennies) return std::nullopt;
+        return Split{*borrowedMarks, *borrowedPennies};
+      },
+      chargePennies);
 }
 
 ExtendedBits parseNumber(std::string_view text) {
-  Scanner scanner(text);
-  while (scanner.takeAny(" \t\n")) {
-  }
-  if (scanner.takeAny("&")) return radixNumber(scanner);
-  return decimalNumber(scanner);
+  return tape::taped(
+      "parseNumber",
+      [&]() -> ExtendedBits {
+        Scanner scanner(text);
+        while (scanner.takeAny(" \t\n")) {
+        }
+        if (scanner.takeAny("&")) return radixNumber(scanner);
+        return decimalNumber(scanner);
+      },
+      text);
+}
+
+std::string decimalText(std::int64_t value, int power, int significant, Rounding rounding) {
+  return tape::taped(
+      "decimalText",
+      [&] {
+        // A 64-bit value times a power of two is exact in 64 bits.
+        Number number(Format{64, 0, 0});
+        mpfr_set_si_2exp(number.get(), value, power, MPFR_RNDN);
+        const mpfr_rnd_t direction = rounding == Rounding::Down ? MPFR_RNDD
+                                     : rounding == Rounding::Up ? MPFR_RNDU
+                                                                : MPFR_RNDN;
+        mpfr_exp_t point = 0;
+        char* written = mpfr_get_str(nullptr, &point, 10, static_cast<std::size_t>(significant),
+                                     number.get(), direction);
+        std::string text = written;
+        mpfr_free_str(written);
+        const auto digitCount = static_cast<long>(text.size()) - (text[0] == '-' ? 1 : 0);
+        return text + "E" + std::to_string(point - digitCount);
+      },
+      value, power, significant, static_cast<int>(rounding));
+}
+
+common::WideInteger wideProduct(std::uint64_t a, std::uint64_t b) {
+  return tape::taped(
+      "wideProduct",
+      [&] {
+        // 128 bits hold every product of two 64-bit numbers exactly, and its two halves.
+        constexpr Format kWide{128, 0, 0};
+        Number product(kWide);
+        Number factor(kWide);
+        mpfr_set_uj(product.get(), a, MPFR_RNDN);
+        mpfr_set_uj(factor.get(), b, MPFR_RNDN);
+        mpfr_mul(product.get(), product.get(), factor.get(), MPFR_RNDN);
+        Number high(kWide);
+        mpfr_div_2ui(high.get(), product.get(), 64, MPFR_RNDN);
+        const std::uint64_t highHalf = mpfr_get_uj(high.get(), MPFR_RNDZ);
+        mpfr_set_uj_2exp(high.get(), highHalf, 64, MPFR_RNDN);
+        mpfr_sub(product.get(), product.get(), high.get(), MPFR_RNDN);
+        return common::WideInteger{highHalf, mpfr_get_uj(product.get(), MPFR_RNDN)};
+      },
+      a, b);
 }
 
 }  // namespace tirmo::testing::exact

@@ -6,16 +6,19 @@
 //
 // Extended values come and go as the three fields of the 80-bit format, never through tirmo's
 // own rounding nor through the platform's long double, so that the model means the same on
-// every machine and is compared with tirmo field by field.
+// every machine and is compared with tirmo field by field. Every answer can be kept on tape for a
+// build without MPFR (exact_tape.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "charge/call_entry.h"
 #include "common/extended.h"
+#include "common/wide_integer.h"
 #include "tariff/tariff_table.h"
 
 namespace tirmo::testing::exact {
@@ -81,5 +84,13 @@ std::optional<Split> split(float chargePennies);
 
 // The extended value of the number at the start of a value line.
 ExtendedBits parseNumber(std::string_view text);
+
+// value × 2^power written in decimal with `significant` digits, rounded as asked, as
+// "<digits>E<exponent>": how a case can be put right beside a tie.
+enum class Rounding { Nearest, Down, Up };
+std::string decimalText(std::int64_t value, int power, int significant, Rounding rounding);
+
+// The exact 128-bit product of two 64-bit numbers.
+common::WideInteger wideProduct(std::uint64_t a, std::uint64_t b);
 
 }  // namespace tirmo::testing::exact

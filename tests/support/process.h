@@ -19,7 +19,9 @@ enum class Errors { Apart, WithOutput };
 // for a limit their runtime could not live under, the one installed with its catalogues): in a
 // cross build the emulator that runs it and its options, then the program.
 std::vector<std::string> builtProgramCommand(const std::string& program);
-// The words that start the built program.
+// The words that start the built program. TIRMO_PROGRAM, when set, gives other words,
+// blank-separated: the Windows build's program under Wine, in its console harness
+// (tests/tools/console_harness).
 std::vector<std::string> programCommand();
 
 // Runs arguments[0], found on PATH, with exactly the environment given (NAME=value each).

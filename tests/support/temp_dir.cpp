@@ -1,23 +1,62 @@
 #include "support/temp_dir.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace tirmo::testing {
+
+std::string utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return {text.begin(), text.end()};
+}
+
+std::filesystem::path pathOf(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string fileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TempDir::TempDir() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tirmo-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = std::filesystem::canonical(pattern);
+// A directory of a name not taken before: create_directory reports whether it made it.
+std::filesystem::path newDirectory(const std::filesystem::path& parent, std::string_view prefix) {
+  std::random_device seed;
+  std::mt19937_64 names(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto path = parent / (std::string(prefix) + std::to_string(names() % 1000000000));
+    if (std::filesystem::create_directory(path)) return std::filesystem::canonical(path);
+  }
+  throw std::runtime_error("no new directory in " + parent.string());
+}
+
+ScopedTemporaryRoot::ScopedTemporaryRoot(const std::filesystem::path& root) {
+  setVariable(root.string().c_str());
+}
+
+ScopedTemporaryRoot::~ScopedTemporaryRoot() {
+  setVariable(nullptr);
+}
+
+// Windows takes the temporary directory from TMP first (GetTempPathW), POSIX from TMPDIR.
+void ScopedTemporaryRoot::setVariable(const char* value) {
+#if defined(_WIN32)
+  ::_putenv_s("TMP", value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    ::setenv("TMPDIR", value, 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+#endif
+}
+
+TempDir::TempDir()
+    : path_(newDirectory(std::filesystem::temp_directory_path(), "tirmo-test-")),
+      previous_(std::filesystem::current_path()) {
   std::filesystem::current_path(path_);
 }
 
@@ -30,13 +69,13 @@ TempDir::~TempDir() {
 }
 
 void TempDir::write(std::string_view name, std::string_view bytes) const {
-  const auto file = path_ / std::string(name);
+  const auto file = path_ / pathOf(name);
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
 std::string TempDir::read(std::string_view name) const {
-  return fileBytes(path_ / std::string(name));
+  return fileBytes(path_ / pathOf(name));
 }
 
 }  // namespace tirmo::testing

@@ -8,8 +8,30 @@
 
 namespace tirmo::testing {
 
+// A path as the program's file calls take it: UTF-8 with "/" between names on every platform.
+std::string utf8(const std::filesystem::path& path);
+
+// A UTF-8 name or path as a path; on Windows a std::string would be taken in the ANSI code page.
+std::filesystem::path pathOf(std::string_view utf8);
+
 // The whole content of a file, byte for byte.
 std::string fileBytes(const std::filesystem::path& path);
+
+// A directory of a name not taken before, made below parent.
+std::filesystem::path newDirectory(const std::filesystem::path& parent, std::string_view prefix);
+
+// Makes root the directory the program takes for its private directories (files::temporaryRoot)
+// while it lasts; then the system's own again.
+class ScopedTemporaryRoot {
+ public:
+  explicit ScopedTemporaryRoot(const std::filesystem::path& root);
+  ~ScopedTemporaryRoot();
+  ScopedTemporaryRoot(const ScopedTemporaryRoot&) = delete;
+  ScopedTemporaryRoot& operator=(const ScopedTemporaryRoot&) = delete;
+
+ private:
+  static void setVariable(const char* value);
+};
 
 class TempDir {
  public:

@@ -17,6 +17,7 @@
 #include "support/emulated_terminal.h"
 #include "support/golden.h"
 #include "support/process.h"
+#include "support/temp_dir.h"
 #include "support/text_mode_colours.h"
 
 extern char** environ;
@@ -197,9 +198,7 @@ bool PaneScreen::blank() const {
 }
 
 TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(options.rows) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tirmo-tmux-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  harness_ = pattern;
+  harness_ = newDirectory(std::filesystem::temp_directory_path(), "tirmo-tmux-");
   const std::string h = shellQuote(harness_.string());
   // The program runs as the pane's foreground process; its pid is the inner shell's, which execs
   // it (in a cross build, the emulator that runs it). The shell's own messages (one for a program
@@ -211,6 +210,8 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << "while [ ! -e " << h << "/piping ]; do sleep 0.01; done\n"
          << "exec 3>&1 4>&2 >/dev/null 2>&1\n"
          << "stty -g > " << h << "/before\n";
+  // A program in the console harness keeps the console's state here.
+  script << "export TIRMO_HARNESS=" << h << '\n';
   for (const auto& variable : options.environment)
     script << "export " << shellQuote(variable) << '\n';
   for (const auto& name : options.unset)
@@ -224,7 +225,9 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
                        prelude + "exec \"$@\"")
          << " tirmo " << h;
-  for (const std::string& word : builtProgramCommand(options.program))
+  const std::vector<std::string> program =
+      options.program == TIRMO_BINARY ? programCommand() : builtProgramCommand(options.program);
+  for (const std::string& word : program)
     script << ' ' << shellQuote(word);
   for (const std::string& word : options.arguments)
     script << ' ' << shellQuote(word);
@@ -459,12 +462,17 @@ std::optional<int> TmuxPane::waitForExit(std::chrono::milliseconds wait) const {
   }
 }
 
+// With the console's state, where the program ran in the console harness.
 std::string TmuxPane::settingsBefore() const {
-  return trimmed(readFile(harness_ / "before"));
+  return trimmed(readFile(harness_ / "before")) + readFile(harness_ / "console-before");
 }
 
 std::string TmuxPane::settingsAfter() const {
-  return trimmed(readFile(harness_ / "after"));
+  return trimmed(readFile(harness_ / "after")) + readFile(harness_ / "console-after");
+}
+
+std::string TmuxPane::consoleBefore() const {
+  return readFile(harness_ / "console-before");
 }
 
 std::string differencesFromModel(const display::ScreenImage& model, const PaneScreen& pane,

@@ -53,7 +53,8 @@ struct PaneScreen {
 struct PaneOptions {
   std::filesystem::path workingDirectory;  // the program starts here
   // The build of the program that runs: TIRMO_UNSANITIZED_BINARY for a limit on memory or
-  // descriptors, TIRMO_INSTALLED_PROGRAM for one with its catalogues.
+  // descriptors, TIRMO_INSTALLED_PROGRAM for one with its catalogues. The built one is started
+  // by programCommand(), so TIRMO_PROGRAM can name another (the Windows build under Wine).
   std::string program = TIRMO_BINARY;
   int columns = display::kColumns;
   int rows = display::kRows;
@@ -111,8 +112,12 @@ class TmuxPane {
   // The program's exit status as the shell gives it (128 + n after signal n), once it has ended
   // and the settings after it are kept; nothing if it is still running when the wait is over.
   std::optional<int> waitForExit(std::chrono::milliseconds wait = kTerminalWait) const;
+  // The terminal's settings (stty -g) before and after the program, and the console's state
+  // where it ran in the console harness of the Windows build.
   std::string settingsBefore() const;
   std::string settingsAfter() const;
+  // The console's state before the program; empty unless it ran in the console harness.
+  std::string consoleBefore() const;
   // The pane terminal's settings at this moment, whoever has it.
   std::string settingsNow() const;
 

@@ -7,7 +7,6 @@
 //   TIRMO_DIFFERENTIAL_CASES=10000000 build/release/tests/tariff_tests
 // and TIRMO_DIFFERENTIAL_SEED=<n> draws other lines.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <array>
 #include <bit>
@@ -111,20 +110,11 @@ std::string floatTie(RandomCases& random) {
       scale = 103;
     }
   }
-  mpfr_t midpoint;
-  mpfr_init2(midpoint, 25);
-  mpfr_set_si_2exp(midpoint, odd, static_cast<mpfr_exp_t>(scale), MPFR_RNDN);
-  if (random.oneIn(4)) mpfr_neg(midpoint, midpoint, MPFR_RNDN);
-  const auto significant = static_cast<std::size_t>(random.oneIn(2) ? 18 : random.between(1, 18));
-  const mpfr_rnd_t direction = std::array<mpfr_rnd_t, 3>{
-      MPFR_RNDN, MPFR_RNDD, MPFR_RNDU}[static_cast<std::size_t>(random.between(0, 2))];
-  mpfr_exp_t point;
-  char* written = mpfr_get_str(nullptr, &point, 10, significant, midpoint, direction);
-  std::string text = written;
-  mpfr_free_str(written);
-  mpfr_clear(midpoint);
-  const auto digitCount = static_cast<std::int64_t>(text.size()) - (text[0] == '-' ? 1 : 0);
-  return text + "E" + std::to_string(point - digitCount);
+  const bool negative = random.oneIn(4);
+  const auto significant = static_cast<int>(random.oneIn(2) ? 18 : random.between(1, 18));
+  const auto direction = static_cast<int>(random.between(0, 2));
+  return exact::decimalText(negative ? -odd : odd, static_cast<int>(scale), significant,
+                            static_cast<exact::Rounding>(direction));
 }
 
 // t × 10^k for k of 2..27, where 10^k is exact: t × 5^k is an odd number of 65 bits, so the

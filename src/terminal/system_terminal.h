@@ -1,0 +1,41 @@
+// The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal
+// or the Windows console, what it can show, whether the standard streams are one at all, and the
+// program's messages written on them.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "terminal/terminal_traits.h"
+
+#if defined(_WIN32)
+#include "terminal/windows_terminal.h"
+#else
+#include "terminal/posix_terminal.h"
+#endif
+
+namespace tirmo::terminal {
+
+#if defined(_WIN32)
+using SystemTerminal = WindowsTerminal;
+#else
+using SystemTerminal = PosixTerminal;
+#endif
+
+// What the terminal can show. On POSIX the environment tells it (detectTraits); a Windows console
+// takes UTF-8 and every colour.
+TerminalTraits systemTraits();
+
+// Why no picture can be drawn on the terminal, as the program's one line about it; nothing when it
+// can. On POSIX a TERM that cannot move the cursor or show colours (drawsPictures); a console
+// takes the escape sequences the picture needs.
+std::optional<std::string> pictureRefusal();
+
+// Writes a text of the program's own (UTF-8) on stdout or stderr as the stream takes it: on POSIX
+// through forTerminal; to a Windows console as its characters whatever the console's code page,
+// and elsewhere in the console's code page or UTF-8, with CR LF line ends.
+void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits);
+
+}  // namespace tirmo::terminal
