@@ -21,6 +21,10 @@ const char* translated(const char* message) {
   return ::dgettext(TIRMO_DOMAIN, message);
 }
 
+const char* translatedCount(const char* one, const char* many, unsigned long count) {
+  return ::dngettext(TIRMO_DOMAIN, one, many, count);
+}
+
 std::string formatted(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
