@@ -10,8 +10,11 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <span>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -43,6 +46,39 @@ void report(const std::string& line, const tirmo::terminal::TerminalTraits& trai
   write(stderr, line + "\n", traits);
 }
 
+// A stream's text as the terminal can show it, a whole line at a time, so that no letter is cut
+// between two writes: for the checker, whose report is written as it goes.
+class TerminalLines : public std::streambuf {
+ public:
+  TerminalLines(std::ostream& out, const tirmo::terminal::TerminalTraits& traits)
+      : out_(out), traits_(traits) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char character = traits_type::to_char_type(c);
+    return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    line_.append(text, static_cast<std::size_t>(count));
+    const std::size_t end = line_.rfind('\n');
+    if (end == std::string::npos) return count;
+    out_ << tirmo::terminal::forTerminal(std::string_view(line_).substr(0, end + 1), traits_);
+    line_.erase(0, end + 1);
+    return out_ ? count : 0;
+  }
+  int sync() override {
+    out_ << tirmo::terminal::forTerminal(line_, traits_) << std::flush;
+    line_.clear();
+    return out_ ? 0 : -1;
+  }
+
+ private:
+  std::ostream& out_;
+  const tirmo::terminal::TerminalTraits& traits_;
+  std::string line_;
+};
+
 // The exit status of what the command line asks for, when it is not the program itself.
 std::optional<int> answer(const tirmo::options::Command& command,
                           const tirmo::terminal::TerminalTraits& traits) {
@@ -55,10 +91,19 @@ std::optional<int> answer(const tirmo::options::Command& command,
       write(stdout, tirmo::options::versionText(), traits);
       return 0;
     case Action::Check: {
-      // The checker writes its report in UTF-8 or ASCII as the locale allows.
-      return tirmo::check::checkTariffFiles(
+      // The checker writes the texts of the file in UTF-8 or ASCII as the locale allows, and its
+      // messages in UTF-8 as every message comes; their letters are made what the terminal shows
+      // as every message's are.
+      TerminalLines outLines(std::cout, traits);
+      TerminalLines errLines(std::cerr, traits);
+      std::ostream out(&outLines);
+      std::ostream err(&errLines);
+      const int status = tirmo::check::checkTariffFiles(
           command.files, {.utf8 = traits.utf8, .strict = command.strict, .quiet = command.quiet},
-          std::cout, std::cerr);
+          out, err);
+      out.flush();
+      err.flush();
+      return status;
     }
     case Action::Misuse:
       write(stderr, tirmo::options::misuseText(command), traits);
