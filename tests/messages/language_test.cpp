@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,14 +171,6 @@ TEST_P(Language, ChosenAsGnuProgramsChooseIt) {
 
 INSTANTIATE_TEST_SUITE_P(Messages, Language, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 // The checker's report in Finnish is the English one line for line, in the form editors and build
 // tools read: the same file, line and severity (the words error, warning and note stay English

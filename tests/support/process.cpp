@@ -99,4 +99,12 @@ std::vector<std::string> programCommand() {
   return builtProgramCommand(TIRMO_BINARY);
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
 }  // namespace tirmo::testing
