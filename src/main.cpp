@@ -10,9 +10,11 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 

@@ -10,11 +10,14 @@
 #include "check/marker_likeness.h"
 #include "check/report_text.h"
 #include "common/cp437.h"
+#include "messages/messages.h"
 #include "tariff/parse_number.h"
 
 namespace tirmo::check {
 namespace {
 
+using messages::translated;
+using messages::translatedCount;
 using tariff::FieldType;
 using tariff::kTariffGroups;
 using tariff::NumberForm;
@@ -49,17 +52,17 @@ std::string shellWord(const std::string& name) {
 std::string_view whyZero(NumberForm form) {
   switch (form) {
     case NumberForm::TooManyDigits:
-      return "a number has at most 18 digits, leading zeros and decimals counted";
+      return translated("a number has at most 18 digits, leading zeros and decimals counted");
     case NumberForm::ExponentWithoutDigits:
-      return "an exponent letter (E or D) must be followed by digits";
+      return translated("an exponent letter (E or D) must be followed by digits");
     case NumberForm::ExponentTooLarge:
-      return "an exponent of more than 324 makes a number 0";
+      return translated("an exponent of more than 324 makes a number 0");
     case NumberForm::PowerOutOfRange:
-      return "the exponent less the number of decimals must lie within -306 to 306";
+      return translated("the exponent less the number of decimals must lie within -306 to 306");
     case NumberForm::RadixTooLarge:
-      return "a number after & is at most 65535 (&HFFFF)";
+      return translated("a number after & is at most 65535 (&HFFFF)");
     case NumberForm::RadixWithoutDigits:
-      return "& must be followed by digits of its radix (&H1F, &O17, &B101)";
+      return translated("& must be followed by digits of its radix (&H1F, &O17, &B101)");
     case NumberForm::NoDigits:
     case NumberForm::Number:
       break;
@@ -110,8 +113,8 @@ class Finder {
     readEnd();
     if (record_.unreadFrom) {
       add(record_.unreadFrom->line, Severity::Warning,
-          "the file cannot be read past here, a read error of the medium: the lines after it are "
-          "not checked");
+          translated("the file cannot be read past here, a read error of the medium: the lines "
+                     "after it are not checked"));
     }
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
@@ -131,7 +134,8 @@ class Finder {
     return *std::find_if(record_.searches.begin(), record_.searches.end(),
                          [&](const Search& search) { return search.group == group; });
   }
-  // A repair: the command on the file named, or the filter for standard input.
+  // A repair: the command on the file named, or the filter for standard input. The commands are
+  // the shell's, the same in every language.
   Hint repair(std::string_view onFile, std::string_view filter, std::string_view command) const {
     return {0, sentence(standardInput_ ? filter : onFile, {sentence(command, {file_})})};
   }
@@ -140,26 +144,32 @@ class Finder {
     if (const auto& lf = survey_.loneLineFeeds(); lf.count > 0) {
       add(lf.firstLine, Severity::Warning,
           counted(lf.count,
-                  "1 line ends in a LF alone, as Linux editors end lines: tirmo ends a line only "
-                  "at a CR, so it reads a LF alone as a character of the line, or passes over it "
-                  "with the line end before it",
-                  "{1} lines end in a LF alone, as Linux editors end lines: tirmo ends a line only "
-                  "at a CR, so it reads a LF alone as a character of the line, or passes over it "
-                  "with the line end before it"),
-          {repair("give the file CR LF line ends, for example: {1}",
-                  "give the file CR LF line ends, for example by passing it through: {1}",
-                  standardInput_ ? "sed 's/\\r*$/\\r/'" : "sed -i 's/\\r*$/\\r/' {1}")});
+                  translatedCount(
+                      "1 line ends in a LF alone, as Linux editors end lines: tirmo ends a line "
+                      "only at a CR, so it reads a LF alone as a character of the line, or passes "
+                      "over it with the line end before it",
+                      "{1} lines end in a LF alone, as Linux editors end lines: tirmo ends a line "
+                      "only at a CR, so it reads a LF alone as a character of the line, or passes "
+                      "over it with the line end before it",
+                      lf.count)),
+          {repair(
+              translated("give the file CR LF line ends, for example: {1}"),
+              translated("give the file CR LF line ends, for example by passing it through: {1}"),
+              standardInput_ ? "sed 's/\\r*$/\\r/'" : "sed -i 's/\\r*$/\\r/' {1}")});
     }
     if (const auto& cr = survey_.loneCarriageReturns(); cr.count > 0) {
       add(cr.firstLine, Severity::Warning,
           counted(cr.count,
-                  "1 line ends in a CR alone: tirmo reads it, but most other programs do not",
-                  "{1} lines end in a CR alone: tirmo reads these lines, but most other "
-                  "programs do not"),
-          {repair("give the file CR LF line ends, for example: {1}",
-                  "give the file CR LF line ends, for example by passing it through: {1}",
-                  standardInput_ ? "perl -pe 's/\\r(?!\\n)/\\r\\n/g'"
-                                 : "perl -pi -e 's/\\r(?!\\n)/\\r\\n/g' {1}")});
+                  translatedCount(
+                      "1 line ends in a CR alone: tirmo reads it, but most other programs do not",
+                      "{1} lines end in a CR alone: tirmo reads these lines, but most other "
+                      "programs do not",
+                      cr.count)),
+          {repair(
+              translated("give the file CR LF line ends, for example: {1}"),
+              translated("give the file CR LF line ends, for example by passing it through: {1}"),
+              standardInput_ ? "perl -pe 's/\\r(?!\\n)/\\r\\n/g'"
+                             : "perl -pi -e 's/\\r(?!\\n)/\\r\\n/g' {1}")});
     }
   }
 
@@ -172,12 +182,12 @@ class Finder {
         style_.utf8 ? quoted(common::cp437::fromUtf8(first->bytes), true) : name;
     add(first->line, Severity::Warning,
         sentence(
-            "the file is UTF-8 text, and tirmo reads code page 437: {1} is written in {2} "
-            "bytes, which tirmo reads as {3}, so labels show wrongly and the markers {4} "
-            "and {5} never match",
+            translated("the file is UTF-8 text, and tirmo reads code page 437: {1} is written in "
+                       "{2} bytes, which tirmo reads as {3}, so labels show wrongly and the "
+                       "markers {4} and {5} never match"),
             {letter, std::to_string(first->bytes.size()), q(first->bytes), marker(2), marker(3)}),
-        {repair("convert it, for example: {1}",
-                "convert it, for example by passing it through: {1}",
+        {repair(translated("convert it, for example: {1}"),
+                translated("convert it, for example by passing it through: {1}"),
                 standardInput_ ? "iconv -f UTF-8 -t CP437"
                                : "iconv -f UTF-8 -t CP437 {1} > {1}.new && mv {1}.new {1}")});
   }
@@ -186,8 +196,8 @@ class Finder {
     const ReadLine& line = *search.marker;
     if (line.at.atLineStart()) return;
     add(line.at.line, Severity::Warning,
-        sentence("tirmo reads the marker line {1} from character {2} of this line on, where it "
-                 "went on after it cut the line at 255 characters",
+        sentence(translated("tirmo reads the marker line {1} from character {2} of this line on, "
+                            "where it went on after it cut the line at 255 characters"),
                  {marker(search.group), number(line.at.column)}));
   }
 
@@ -195,8 +205,8 @@ class Finder {
     const ReadLine& line = step.line;
     if (!line.at.atLineStart()) {
       add(line.at.line, Severity::Warning,
-          sentence("{1}: tirmo reads this value line from character {2} on, where it went on "
-                   "after it cut the line at 255 characters",
+          sentence(translated("{1}: tirmo reads this value line from character {2} on, where it "
+                              "went on after it cut the line at 255 characters"),
                    {field(step), number(line.at.column)}));
     }
     if (line.cutTo && !line.cutTo->atLineStart()) cutLine(step);
@@ -204,10 +214,10 @@ class Finder {
       if (!line.text.starts_with(kTariffGroups[group].marker)) continue;
       add(line.at.line, Severity::Warning,
           sentence(kTariffGroups[step.group].type == FieldType::Text
-                       ? "{1}: its value line is the marker line {2}: tirmo takes it as the "
-                         "value and no longer as a marker"
-                       : "{1}: its value line is the marker line {2}: tirmo takes it as the "
-                         "value, read as 0, and no longer as a marker",
+                       ? translated("{1}: its value line is the marker line {2}: tirmo takes it "
+                                    "as the value and no longer as a marker")
+                       : translated("{1}: its value line is the marker line {2}: tirmo takes it "
+                                    "as the value, read as 0, and no longer as a marker"),
                    {field(step), marker(group)}),
           {missingValueLine(step)});
       return;
@@ -221,8 +231,8 @@ class Finder {
 
   Hint missingValueLine(const ValueStep& step) const {
     const ReadLine& own = *searchOf(step.group).marker;
-    return {own.at.line, sentence("a value line seems to be missing after the marker line {1} of "
-                                  "line {2}",
+    return {own.at.line, sentence(translated("a value line seems to be missing after the marker "
+                                             "line {1} of line {2}"),
                                   {q(own.text.substr(0, 6)), number(own.at.line)})};
   }
 
@@ -230,13 +240,12 @@ class Finder {
     const ReadLine& line = step.line;
     std::vector<Hint> hints;
     if (line.cutTo->offset < line.at.offset + tariff::kMaxLineLength) {
-      hints.push_back({0,
-                       "its 255th character is read again as the start of the next line: "
-                       "make the line at most 254 characters long"});
+      hints.push_back({0, translated("its 255th character is read again as the start of the next "
+                                     "line: make the line at most 254 characters long")});
     }
     add(line.at.line, Severity::Warning,
-        sentence("{1}: the line reaches tirmo's limit of 255 characters: tirmo keeps the first "
-                 "255 and reads on from character {2} as from a new line",
+        sentence(translated("{1}: the line reaches tirmo's limit of 255 characters: tirmo keeps "
+                            "the first 255 and reads on from character {2} as from a new line"),
                  {field(step), number(line.cutTo->column)}),
         std::move(hints));
   }
@@ -245,8 +254,8 @@ class Finder {
     const std::size_t length = step.line.text.size();
     if (length > static_cast<std::size_t>(tariff::kBandLabelWidth)) {
       add(step.line.at.line, Severity::Warning,
-          sentence("{1}: {2} characters, and the band box shows {3}: the rest runs over the "
-                   "box's edge",
+          sentence(translated("{1}: {2} characters, and the band box shows {3}: the rest runs "
+                              "over the box's edge"),
                    {field(step), std::to_string(length), number(tariff::kBandLabelWidth)}));
     }
   }
@@ -262,23 +271,23 @@ class Finder {
                                        : std::to_string(std::get<std::int32_t>(stored));
     if (trimmed(text).empty()) {
       add(line, Severity::Warning,
-          sentence("{1}: the value line is empty: read as 0", {field(step)}),
-          {{0,
-            "the value lines follow their marker line directly, and an empty line counts as "
-            "one"}});
+          sentence(translated("{1}: the value line is empty: read as 0"), {field(step)}),
+          {{0, translated("the value lines follow their marker line directly, and an empty line "
+                          "counts as one")}});
     } else if (scan.form == NumberForm::NoDigits) {
       std::vector<Hint> hints;
       if (readsAsComment(text)) hints.push_back(missingValueLine(step));
       add(line, Severity::Warning,
-          sentence("{1}: {2} is not a number: read as 0", {field(step), q(text)}),
+          sentence(translated("{1}: {2} is not a number: read as 0"), {field(step), q(text)}),
           std::move(hints));
     } else if (scan.form != NumberForm::Number) {
       add(line, Severity::Warning,
-          sentence("{1}: {2} is read as 0: {3}", {field(step), q(text), whyZero(scan.form)}));
+          sentence(translated("{1}: {2} is read as 0: {3}"),
+                   {field(step), q(text), whyZero(scan.form)}));
     } else if (std::holds_alternative<float>(stored) && std::get<float>(stored) == 0 &&
                hasDigitOtherThanZero(mantissa(text.substr(0, scan.length)))) {
       add(line, Severity::Warning,
-          sentence("{1}: {2} is too small for a 32-bit float: stored as 0",
+          sentence(translated("{1}: {2} is too small for a 32-bit float: stored as 0"),
                    {field(step), q(text)}));
     } else if (!rest.empty()) {
       std::vector<Hint> hints;
@@ -286,14 +295,16 @@ class Finder {
         std::string decimal(trimmed(text));
         decimal[decimal.find(',')] = '.';
         hints.push_back(
-            {0, sentence("a comma ends the number: write decimals with a point, as in {1}",
-                         {q(decimal)})});
+            {0,
+             sentence(translated("a comma ends the number: write decimals with a point, as in {1}"),
+                      {q(decimal)})});
       } else if (std::string_view("OoIl").find(rest.front()) != std::string_view::npos) {
-        hints.push_back({0, sentence("the letter {1} ends the number: was a digit meant there?",
-                                     {q(rest.substr(0, 1))})});
+        hints.push_back(
+            {0, sentence(translated("the letter {1} ends the number: was a digit meant there?"),
+                         {q(rest.substr(0, 1))})});
       }
       add(line, Severity::Warning,
-          sentence("{1}: the text after the number is ignored: {2} reads as {3}",
+          sentence(translated("{1}: the text after the number is ignored: {2} reads as {3}"),
                    {field(step), q(text), storedText}),
           std::move(hints));
     }
@@ -315,7 +326,7 @@ class Finder {
         return;
       default:
         add(record_.end.line, Severity::Error,
-            "the file cannot be read here: a read error of the medium");
+            translated("the file cannot be read here: a read error of the medium"));
         return;
     }
   }
@@ -323,9 +334,12 @@ class Finder {
   void ctrlZ() {
     if (!record_.ctrlZ) return;
     add(record_.ctrlZ->line, Severity::Warning,
-        "a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file and reads nothing after it",
+        translated(
+            "a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file and reads nothing "
+            "after it"),
         {repair(
-            "remove it, for example: {1}", "remove it, for example by passing it through: {1}",
+            translated("remove it, for example: {1}"),
+            translated("remove it, for example by passing it through: {1}"),
             standardInput_ ? "tr -d '\\032'" : "tr -d '\\032' < {1} > {1}.new && mv {1}.new {1}")});
   }
 
@@ -334,23 +348,27 @@ class Finder {
         std::count_if(record_.values.begin(), record_.values.end(),
                       [&](const ValueStep& step) { return step.group == search.group; }));
     const LineNumber last = read == 0 ? search.marker->at.line : record_.values.back().line.at.line;
+    const auto needed = static_cast<std::size_t>(kTariffGroups[search.group].valueLines);
     add(last, Severity::Error,
-        counted(static_cast<std::size_t>(kTariffGroups[search.group].valueLines),
-                "the file ends inside the group {2} (its marker on line {3}), which needs 1 value "
-                "line after its marker line, and the file ends after {4}",
-                "the file ends inside the group {2} (its marker on line {3}), which needs {1} "
-                "value lines after its marker line, and the file ends after {4}",
+        counted(needed,
+                translatedCount("the file ends inside the group {2} (its marker on line {3}), "
+                                "which needs 1 value line after its marker line, and the file "
+                                "ends after {4}",
+                                "the file ends inside the group {2} (its marker on line {3}), "
+                                "which needs {1} value lines after its marker line, and the file "
+                                "ends after {4}",
+                                needed),
                 {marker(search.group), number(search.marker->at.line), std::to_string(read)}),
-        {{0, "the value lines must follow their marker line directly, one a line"}});
+        {{0, translated("the value lines must follow their marker line directly, one a line")}});
   }
 
   void tooLarge(const ValueStep& step) {
     add(step.line.at.line, Severity::Error,
         sentence(kTariffGroups[step.group].type == FieldType::Integer
-                     ? "{1}: {2} is outside the range of a 32-bit integer (-2147483648 to "
-                       "2147483647): tirmo fails when it stores it"
-                     : "{1}: {2} is too large for a 32-bit float (at most about 3.4E38): tirmo "
-                       "fails when it stores it",
+                     ? translated("{1}: {2} is outside the range of a 32-bit integer "
+                                  "(-2147483648 to 2147483647): tirmo fails when it stores it")
+                     : translated("{1}: {2} is too large for a 32-bit float (at most about "
+                                  "3.4E38): tirmo fails when it stores it"),
                  {field(step), q(step.line.text)}));
   }
 
@@ -358,16 +376,17 @@ class Finder {
     const LineNumber from = search.from.line;
     std::string text;
     if (survey_.offset() == 0) {
-      text = sentence("the file is empty: marker {1} not found", {marker(search.group)});
+      text =
+          sentence(translated("the file is empty: marker {1} not found"), {marker(search.group)});
     } else if (record_.ctrlZ) {
       text = sentence(
-          "marker {1} not found: tirmo looked for it from line {2} to the Ctrl-Z on "
-          "line {3}",
+          translated("marker {1} not found: tirmo looked for it from line {2} to the Ctrl-Z on "
+                     "line {3}"),
           {marker(search.group), number(from), number(record_.ctrlZ->line)});
     } else {
       text = sentence(
-          "marker {1} not found: tirmo looked for it from line {2} to the end of the "
-          "file",
+          translated("marker {1} not found: tirmo looked for it from line {2} to the end of the "
+                     "file"),
           {marker(search.group), number(from)});
     }
     add(from, Severity::Error, std::move(text), markerHints(search));
@@ -381,21 +400,23 @@ class Finder {
     std::vector<std::pair<Place, std::string>> found;
     for (const ValueStep& step : record_.values) {
       if (likeness(step.line.text, wanted) == Likeness::None) continue;
-      found.emplace_back(step.line.at, sentence("{1} was taken as the value line of {2}",
-                                                {q(step.line.text), field(step)}));
+      found.emplace_back(step.line.at,
+                         sentence(translated("{1} was taken as the value line of {2}"),
+                                  {q(step.line.text), field(step)}));
     }
     for (const LookAlike& line : record_.fromSearch[search.group]) {
       const Likeness like = likeness(line.text, wanted);
       std::string text;
       if (record_.ctrlZ && line.at.offset > record_.ctrlZ->offset) {
-        text = sentence("{1} comes after the Ctrl-Z", {q(line.text)});
+        text = sentence(translated("{1} comes after the Ctrl-Z"), {q(line.text)});
       } else if (like == Likeness::Same) {
         text = sentence(
-            "{1} begins with the marker, but tirmo does not read it as a line's "
-            "start: see the line ends",
+            translated("{1} begins with the marker, but tirmo does not read it as a line's start: "
+                       "see the line ends"),
             {q(line.text)});
       } else {
-        text = sentence("{1} looks like it, but {2}", {q(line.text), whyNoMarker(like)});
+        text =
+            sentence(translated("{1} looks like it, but {2}"), {q(line.text), whyNoMarker(like)});
       }
       found.emplace_back(line.at, std::move(text));
     }
@@ -409,14 +430,14 @@ class Finder {
     if (const auto& before = record_.lastBefore[search.group]) {
       hints.push_back(
           {before->at.line,
-           sentence("{1} comes before line {2}, where the search began: the groups must come in "
-                    "the order {3}",
+           sentence(translated("{1} comes before line {2}, where the search began: the groups "
+                               "must come in the order {3}"),
                     {q(before->text), number(search.from.line), order()})});
     }
     if (hints.empty()) {
-      hints.push_back({0, sentence("no line looks like it; the groups must come in the order {1}, "
-                                   "each marker at the start of a line and followed by its value "
-                                   "lines",
+      hints.push_back({0, sentence(translated("no line looks like it; the groups must come in the "
+                                              "order {1}, each marker at the start of a line and "
+                                              "followed by its value lines"),
                                    {order()})});
     }
     return hints;
@@ -442,8 +463,12 @@ class Finder {
 std::string fieldName(std::size_t group, int value, bool utf8) {
   const tariff::TariffGroup& at = kTariffGroups[group];
   const std::string marker = quoted(at.marker, utf8);
-  if (at.valueLines == 1) return sentence("{1} value ({2})", {marker, at.field});
-  return sentence("{1} value {2} ({3}[{2}])", {marker, number(value + 1), at.field});
+  // TRANSLATORS: {1} is a marker as the file writes it, in quotes ('# vain'), {2} the program's
+  // name for the field. The name stands first in many messages, before a colon.
+  if (at.valueLines == 1) return sentence(translated("{1} value ({2})"), {marker, at.field});
+  // TRANSLATORS: {1} is a marker in quotes, {2} the place of the value under it (1 is the first
+  // line after the marker line), {3} the program's name for the field.
+  return sentence(translated("{1} value {2} ({3}[{2}])"), {marker, number(value + 1), at.field});
 }
 
 std::vector<Problem> findProblems(const ReadRecord& record, const FileSurvey& survey,
@@ -465,7 +490,8 @@ std::vector<Problem> fieldNotes(const ReadRecord& record, const ReportStyle& sty
       const std::string value = std::holds_alternative<float>(stored)
                                     ? floatText(std::get<float>(stored))
                                     : std::to_string(std::get<std::int32_t>(stored));
-      note = sentence("{1}: {2}, from {3}", {name, value, text});
+      // TRANSLATORS: a field, its value as stored, and the text of the line it is read from.
+      note = sentence(translated("{1}: {2}, from {3}"), {name, value, text});
     }
     notes.push_back({step.line.at.line, Severity::Note, std::move(note), {}});
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "messages/messages.h"
 
 namespace tirmo::check {
 namespace {
@@ -71,15 +72,17 @@ Likeness likeness(std::string_view line, std::string_view marker) {
 std::string_view whyNoMarker(Likeness likeness) {
   switch (likeness) {
     case Likeness::Indented:
-      return "the marker must stand at the start of the line";
+      return messages::translated("the marker must stand at the start of the line");
     case Likeness::OtherCase:
-      return "the marker's letters must be in the same case";
+      return messages::translated("the marker's letters must be in the same case");
     case Likeness::InUtf8:
-      return "it is written in UTF-8, and the marker must be in code page 437";
+      return messages::translated(
+          "it is written in UTF-8, and the marker must be in code page 437");
     case Likeness::NoBlank:
-      return "the marker has a blank after its number sign";
+      return messages::translated("the marker has a blank after its number sign");
     case Likeness::Misspelt:
-      return "it is spelt differently: a marker line begins with exactly the marker";
+      return messages::translated(
+          "it is spelt differently: a marker line begins with exactly the marker");
     case Likeness::None:
     case Likeness::Same:
       break;

@@ -66,12 +66,12 @@ std::string sentence(std::string_view pattern, std::initializer_list<std::string
   return sentence(pattern, std::span(words.begin(), words.size()));
 }
 
-std::string counted(std::size_t count, std::string_view one, std::string_view many,
+std::string counted(std::size_t count, std::string_view pattern,
                     std::initializer_list<std::string_view> words) {
   const std::string number = std::to_string(count);
   std::vector<std::string_view> all{number};
   all.insert(all.end(), words.begin(), words.end());
-  return sentence(count == 1 ? one : many, std::span<const std::string_view>(all));
+  return sentence(pattern, std::span<const std::string_view>(all));
 }
 
 }  // namespace tirmo::check

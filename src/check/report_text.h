@@ -1,7 +1,7 @@
 // Texts of the file as the checker's report writes them for a terminal or a log, and the
 // sentences of the report. Every sentence is written whole, as one pattern with numbered places
-// ({1}, {2}...) for what it names, so that it can be translated as a whole, with its words in
-// the order another language needs.
+// ({1}, {2}...) for what it names, so that it is translated as a whole (messages::translated),
+// with its words in the order another language needs.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +29,9 @@ std::string floatText(float value);
 std::string sentence(std::string_view pattern, std::span<const std::string_view> words);
 std::string sentence(std::string_view pattern, std::initializer_list<std::string_view> words);
 
-// The pattern for one or for many by count: {1} in it is the count, {2} on the first word.
-std::string counted(std::size_t count, std::string_view one, std::string_view many,
+// The pattern chosen for the count (messages::translatedCount) with {1} replaced by the count, {2}
+// by the first of the words and so on.
+std::string counted(std::size_t count, std::string_view pattern,
                     std::initializer_list<std::string_view> words = {});
 
 }  // namespace tirmo::check

@@ -8,25 +8,33 @@
 #include "check/read_record.h"
 #include "check/report_text.h"
 #include "files/file_system.h"
+#include "messages/messages.h"
 #include "tariff/tariff_file.h"
 #include "tariff/tariff_reader.h"
 
 namespace tirmo::check {
 namespace {
 
+using messages::translated;
+using messages::translatedCount;
+
 constexpr std::string_view kStandardInput = "-";
 
 // Why a file could not be opened, asked of the file system only once the open has failed, so
 // that nothing here waits on a pipe or a device either.
 std::string whyNotOpened(const std::string& path, common::FailureNumber failure) {
-  if (failure == common::FailureNumber::FileNotFound) return "no such file";
+  if (failure == common::FailureNumber::FileNotFound) return translated("no such file");
   const files::EntryKind kind = files::entryKind(path);
-  if (kind == files::EntryKind::Directory) return "a directory, not a tariff file";
-  if (kind == files::EntryKind::Other) return "not a regular file (a device, a pipe or a socket)";
+  if (kind == files::EntryKind::Directory) return translated("a directory, not a tariff file");
+  if (kind == files::EntryKind::Other)
+    return translated("not a regular file (a device, a pipe or a socket)");
   if (const auto refusal = files::readRefusal(path)) return *refusal;
-  return "cannot be opened for reading";
+  return translated("cannot be opened for reading");
 }
 
+// The severities stay English in every language, as the words of the form FILE:LINE: severity:
+// that editors and build tools read (vim's errorformat, Emacs's compilation mode) whatever the
+// language of the message after them.
 std::string_view severityName(Severity severity) {
   switch (severity) {
     case Severity::Error:
@@ -47,18 +55,23 @@ void writeLine(std::ostream& out, const std::string& name, LineNumber line, Seve
 std::string summary(const std::string& name, bool fails, std::size_t warnings, bool strict) {
   if (fails) {
     return sentence(
-        "{1}: tirmo cannot read this file: started with it, tirmo would show its "
-        "screen that asks for the directory of its files.",
+        translated("{1}: tirmo cannot read this file: started with it, tirmo would show "
+                   "its screen that asks for the directory of its files."),
         {name});
   }
-  if (warnings == 0) return sentence("{1}: tirmo reads this file.", {name});
+  if (warnings == 0) return sentence(translated("{1}: tirmo reads this file."), {name});
   if (strict) {
-    return counted(warnings, "{2}: tirmo reads this file, with 1 warning, a failure with --strict.",
-                   "{2}: tirmo reads this file, with {1} warnings, a failure with --strict.",
-                   {name});
+    return counted(
+        warnings,
+        translatedCount("{2}: tirmo reads this file, with 1 warning, a failure with --strict.",
+                        "{2}: tirmo reads this file, with {1} warnings, a failure with --strict.",
+                        warnings),
+        {name});
   }
-  return counted(warnings, "{2}: tirmo reads this file, with 1 warning.",
-                 "{2}: tirmo reads this file, with {1} warnings.", {name});
+  return counted(warnings,
+                 translatedCount("{2}: tirmo reads this file, with 1 warning.",
+                                 "{2}: tirmo reads this file, with {1} warnings.", warnings),
+                 {name});
 }
 
 // Checks one open file; returns its exit status.
@@ -101,7 +114,8 @@ int checkFile(const std::optional<std::string>& path, const std::string& name,
     }
   } catch (const common::RunTimeFailure& failure) {
     err << "tirmo: " << name << ": "
-        << (path ? whyNotOpened(*path, failure.number) : std::string("cannot be read")) << '\n';
+        << (path ? whyNotOpened(*path, failure.number) : std::string(translated("cannot be read")))
+        << '\n';
     return 1;
   }
   return checkOpen(*file, name, settings, out);
@@ -116,8 +130,11 @@ int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings&
     try {
       path = tariff::findTariffFile();
     } catch (const common::RunTimeFailure&) {
-      err << "tirmo: no tariff file in the current directory: tirmo reads TIRMO.CFG, its name in "
-             "any letter case\n";
+      err << "tirmo: "
+          << translated(
+                 "no tariff file in the current directory: tirmo reads TIRMO.CFG, its name "
+                 "in any letter case")
+          << '\n';
       return 1;
     }
     return checkFile(path, path, settings, out, err);

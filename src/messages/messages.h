@@ -23,6 +23,14 @@ void useUserLanguage(const std::optional<std::string>& programDirectory);
 // Marks its argument for the catalogue (xgettext --keyword=translated).
 [[gnu::format_arg(1)]] const char* translated(const char* message);
 
+// The message for count in the chosen language, in the form the language gives that count (one
+// or many in English, as the catalogue's Plural-Forms says in another); the English one or many
+// where there is no translation. Marks both for the catalogue (xgettext
+// --keyword=translatedCount:1,2).
+[[gnu::format_arg(1)]] [[gnu::format_arg(2)]] const char* translatedCount(const char* one,
+                                                                          const char* many,
+                                                                          unsigned long count);
+
 // printf's format filled in, for a message whose words stand around values: a translation may
 // reorder them ("%2$s").
 [[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...);

@@ -20,4 +20,8 @@ const char* translated(const char* message) {
   return ::dgettext(TIRMO_DOMAIN, message);
 }
 
+const char* translatedCount(const char* one, const char* many, unsigned long count) {
+  return ::dngettext(TIRMO_DOMAIN, one, many, count);
+}
+
 }  // namespace tirmo::messages

@@ -10,4 +10,8 @@ const char* translated(const char* message) {
   return message;
 }
 
+const char* translatedCount(const char* one, const char* many, unsigned long count) {
+  return count == 1 ? one : many;
+}
+
 }  // namespace tirmo::messages

@@ -20,6 +20,7 @@ namespace tirmo::check {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::linesOf;
 using testing::runProcess;
 
 const std::vector<std::string> kEnvironment = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
@@ -41,14 +42,6 @@ testing::ProcessResult checkWithProgram(const std::vector<std::string>& argument
   command.push_back("--check");
   command.insert(command.end(), arguments.begin(), arguments.end());
   return runProcess(command, kEnvironment);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 // vim with its own settings only, reading the report as a list of errors: for each line, whether

@@ -5,6 +5,9 @@
 // tests' own setup (localedef) and found through LOCPATH, so the machine needs none installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,9 @@ struct LanguageCase {
 void PrintTo(const LanguageCase& c, std::ostream* out) {
   *out << c.name;
 }
+
+const std::string kCheckFixtures = TIRMO_FIXTURES_DIR "/check";
+const std::string kMarkerInSmallLetters = kCheckFixtures + "/marker_in_small_letters.cfg";
 
 const char* const kEnglishHelp = "Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n";
 const char* const kFinnishHelp = "Käyttö: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n";
@@ -116,6 +122,39 @@ const LanguageCase kCases[] = {
      2,
      Stream::Errors,
      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte\n"},
+    {"CheckInFinnish",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {"--check", kMarkerInSmallLetters},
+     1,
+     Stream::Output,
+     ":18: note: ‘# muut yksiköt’ näyttää otsikolta, mutta otsikon kirjaimet on kirjoitettava "
+     "samalla kirjainkoolla\n"},
+    {"CheckInFinnishWithoutUtf8",
+     {kLocales, "LANG=fi_FI.ISO-8859-15"},
+     {"--check", kMarkerInSmallLetters},
+     1,
+     Stream::Output,
+     ":18: note: '# muut yksik\\x94t' nayttaa otsikolta, mutta otsikon kirjaimet on "
+     "kirjoitettava samalla kirjainkoolla\n"},
+    {"CheckOneWarningInFinnish",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {"--check", kCheckFixtures + "/decimal_comma.cfg"},
+     0,
+     Stream::Output,
+     ": tirmo lukee tämän tiedoston; siinä on 1 varoitus.\n"},
+    {"CheckWarningsInFinnish",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {"--check", "--strict", kCheckFixtures + "/label_255_then_cr_lf.cfg"},
+     1,
+     Stream::Output,
+     ": tirmo lukee tämän tiedoston, mutta siinä on 3 varoitusta, mikä on --strict-valitsimella "
+     "virhe.\n"},
+    {"CheckerCannotOpenInFinnish",
+     {kLocales, "LANG=fi_FI.UTF-8"},
+     {"--check", kCheckFixtures},
+     1,
+     Stream::Errors,
+     "tirmo: " + kCheckFixtures + ": hakemisto, ei hintatiedosto\n"},
 };
 
 class Language : public ::testing::TestWithParam<LanguageCase> {};
@@ -132,6 +171,41 @@ TEST_P(Language, ChosenAsGnuProgramsChooseIt) {
 
 INSTANTIATE_TEST_SUITE_P(Messages, Language, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The checker's report in Finnish is the English one line for line, in the form editors and build
+// tools read: the same file, line and severity (the words error, warning and note stay English
+// for them), a translated message after them, and the verdict last as the file's name and a
+// translated sentence.
+TEST(Language, CheckerReportKeepsTheToolsFormInFinnish) {
+  const std::regex place("^([^:]+):([0-9]+): (error|warning|note): (.+)$");
+  std::vector<std::string> fixtures;
+  for (const auto& entry : std::filesystem::directory_iterator(kCheckFixtures))
+    fixtures.push_back(entry.path().string());
+  std::sort(fixtures.begin(), fixtures.end());
+  for (const std::string& fixture : fixtures) {
+    std::vector<std::string> command = builtProgramCommand(TIRMO_INSTALLED_PROGRAM);
+    command.insert(command.end(), {"--check", fixture});
+    const ProcessResult english = runProcess(command, {"LC_ALL=C.UTF-8"});
+    const ProcessResult finnish = runProcess(command, {kLocales, "LANG=fi_FI.UTF-8"});
+    EXPECT_EQ(finnish.status, english.status) << fixture;
+    const std::vector<std::string> englishLines = linesOf(english.output);
+    const std::vector<std::string> finnishLines = linesOf(finnish.output);
+    ASSERT_EQ(finnishLines.size(), englishLines.size()) << fixture << ":\n" << finnish.output;
+    for (std::size_t at = 0; at + 1 < englishLines.size(); ++at) {
+      std::smatch inEnglish;
+      std::smatch inFinnish;
+      ASSERT_TRUE(std::regex_match(englishLines[at], inEnglish, place)) << englishLines[at];
+      ASSERT_TRUE(std::regex_match(finnishLines[at], inFinnish, place)) << finnishLines[at];
+      EXPECT_EQ(inFinnish[1].str() + ":" + inFinnish[2].str() + ": " + inFinnish[3].str(),
+                inEnglish[1].str() + ":" + inEnglish[2].str() + ": " + inEnglish[3].str());
+      EXPECT_NE(inFinnish[4].str(), inEnglish[4].str()) << "not translated: " << finnishLines[at];
+    }
+    const std::string verdict = fixture + ": ";
+    EXPECT_TRUE(finnishLines.back().starts_with(verdict)) << finnishLines.back();
+    EXPECT_FALSE(std::regex_match(finnishLines.back(), place)) << finnishLines.back();
+    EXPECT_NE(finnishLines.back(), englishLines.back());
+  }
+}
 
 // The line for a terminal that cannot show the picture comes in a terminal, in the language of
 // the environment the terminal gives the program.

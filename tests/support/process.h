@@ -29,4 +29,7 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment,
                          Errors errors = Errors::Apart);
 
+// The lines of what a program wrote, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 }  // namespace tirmo::testing
