@@ -331,22 +331,23 @@ std::optional<float> toFloat(const ExtendedBits& value) {
       "toFloat", [&]() -> std::optional<float> { return stored(extended(value)); }, value);
 }
 
-std::optional<std::int32_t> toInt32(const ExtendedBits& value) {
+namespace {
+// The integer conversions differ only in their range; each keeps its own name on the tape, the
+// name the replay asks by.
+template <typename T>
+std::optional<T> toInteger(const char* name, const ExtendedBits& value) {
   return tape::taped(
-      "toInt32",
-      [&]() -> std::optional<std::int32_t> {
-        return integerIn<std::int32_t>(nearestInteger(extended(value)));
-      },
+      name, [&]() -> std::optional<T> { return integerIn<T>(nearestInteger(extended(value))); },
       value);
+}
+}  // namespace
+
+std::optional<std::int32_t> toInt32(const ExtendedBits& value) {
+  return toInteger<std::int32_t>("toInt32", value);
 }
 
 std::optional<std::int16_t> toInt16(const ExtendedBits& value) {
-  return tape::taped(
-      "toInt16",
-      [&]() -> std::optional<std::int16_t> {
-        return integerIn<std::int16_t>(nearestInteger(extended(value)));
-      },
-      value);
+  return toInteger<std::int16_t>("toInt16", value);
 }
 
 std::optional<float> localCharge(const tariff::TariffTable& tariffs,
