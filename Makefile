@@ -118,7 +118,10 @@ test-windows: testing
 	@$(call quietly,cmake -S . -B $(WINDOWS_TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBUILD_TESTING=ON -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WINDOWS_GTEST)/install)
-	@$(call quietly,env $(WINE_ENVIRONMENT) cmake --build $(WINDOWS_TESTING) -j $(JOBS))
+	@# Listing each test program's tests runs it under Wine, whose start now and then fails with no
+	@# word of why; the second build only lists the programs whose listing did not finish.
+	@$(call quietly,{ env $(WINE_ENVIRONMENT) cmake --build $(WINDOWS_TESTING) -j $(JOBS) || \
+	  env $(WINE_ENVIRONMENT) cmake --build $(WINDOWS_TESTING) -j $(JOBS); })
 	@cd $(WINDOWS_TESTING) && env $(WINE_ENVIRONMENT) TIRMO_ORACLE_TAPES=$(ORACLE_TAPES) \
 	  ctest --output-on-failure -j $(JOBS)
 	@env $(WINE_ENVIRONMENT) \
