@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "common/cp437.h"
 #include "tariff/tariff_file.h"
@@ -132,12 +133,28 @@ std::uint64_t sumOf(Block counts) {
   return sum(halves[0]) + sum(halves[1]);
 }
 
+// Where the last CR or LF of bytes stands. A line may be thousands of bytes long, so the bytes
+// are looked at sixteen at a time from the end.
+std::optional<std::size_t> lastLineEnd(std::string_view bytes) {
+  std::size_t end = bytes.size();
+  for (; end >= sizeof(Block); end -= sizeof(Block)) {
+    const Block block = loadBlock(bytes.data() + end - sizeof(Block));
+    if (anySet(reinterpret_cast<Block>((block == '\r') | (block == '\n')))) break;
+  }
+  while (end > 0) {
+    --end;
+    if (bytes[end] == '\r' || bytes[end] == '\n') return end;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-// Counts the CRs, the LFs and the CR LF pairs of each group in byte counters. A line end tells
-// nothing more unless the line after it begins with a blank, a tab or a number sign; a group
-// with such a line, or with a byte above 127 while the file may be UTF-8, is left to the words
-// and bytes. The first LF or CR alone of the file is placed byte by byte as well.
+// Counts the CRs of each group in byte counters, and the CRs that no LF follows and the LFs that
+// follow no CR in the groups that have any. A line end tells nothing more unless the line after
+// it begins with a blank, a tab or a number sign; a group with such a line, or with a byte above
+// 127 while the file may be UTF-8, is left to the words and bytes. The first LF or CR alone of
+// the file is placed byte by byte as well.
 std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
   const char* const data = bytes.data();
   // The blocks tell of the lines that begin inside them; one that begins with them is looked at
@@ -149,37 +166,47 @@ std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
   const Block high = utf8Valid_ ? Block{} + 0x80 : Block{};
   std::size_t at = 0;
   std::uint64_t crs = 0;
-  std::uint64_t lfs = 0;
-  std::uint64_t pairs = 0;
+  std::uint64_t loneCrs = 0;
+  // The LFs that follow no CR, each counted with the group of the byte before it.
+  std::uint64_t loneLfs = 0;
   Block crCount{};
-  Block lfCount{};
-  Block pairCount{};
+  Block loneCrCount{};
+  Block loneLfCount{};
   const auto addUp = [&] {
     crs += sumOf(crCount);
-    lfs += sumOf(lfCount);
-    pairs += sumOf(pairCount);
-    crCount = lfCount = pairCount = Block{};
+    loneCrs += sumOf(loneCrCount);
+    loneLfs += sumOf(loneLfCount);
+    crCount = loneCrCount = loneLfCount = Block{};
+  };
+  const auto crsAndNextLfs = [&](std::size_t block) {
+    const Block bytesThere = loadBlock(data + block);
+    const Block next = loadBlock(data + block + 1);
+    return std::pair{reinterpret_cast<Block>(bytesThere == '\r'),
+                     reinterpret_cast<Block>(next == '\n')};
   };
   for (int groups = 0; at + kGroup < bytes.size(); at += kGroup) {
-    Block cr[kBlocksInGroup];
-    Block lf[kBlocksInGroup];
-    Block pair[kBlocksInGroup];
-    Block hashes{};
-    Block highs{};
+    Block groupCrs{};
+    Block unpaired{};
+    Block hashesOrHighs{};
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
-      const Block block = loadBlock(data + at + i * sizeof(Block));
-      const Block next = loadBlock(data + at + i * sizeof(Block) + 1);
-      cr[i] = reinterpret_cast<Block>(block == '\r');
-      lf[i] = reinterpret_cast<Block>(block == '\n');
-      pair[i] = cr[i] & reinterpret_cast<Block>(next == '\n');
-      hashes |= reinterpret_cast<Block>(block == '#');
-      highs |= block & high;
+      const std::size_t block = at + i * sizeof(Block);
+      const auto [cr, nextLf] = crsAndNextLfs(block);
+      groupCrs += cr;
+      unpaired |= cr ^ nextLf;
+      const Block bytesThere = loadBlock(data + block);
+      hashesOrHighs |= reinterpret_cast<Block>(bytesThere == '#') | (bytesThere & high);
     }
-    if (anySet(hashes | highs)) break;
-    for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
-      crCount -= cr[i];
-      lfCount -= lf[i];
-      pairCount -= pair[i];
+    if (anySet(hashesOrHighs)) break;
+    // A match is a byte of all ones, which is minus one: subtracting it counts it.
+    crCount -= groupCrs;
+    // Files of CR LF lines alone, the usual kind, never come here.
+    if (anySet(unpaired)) {
+      for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
+        const auto [cr, nextLf] = crsAndNextLfs(at + i * sizeof(Block));
+        loneCrCount -= cr & ~nextLf;
+        loneLfCount -= nextLf & ~cr;
+      }
     }
     if (++groups == kGroupsPerCount) {
       addUp();
@@ -188,18 +215,15 @@ std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
   }
   if (at == 0) return 0;
   addUp();
-  const auto lastLineEnd = [&](std::size_t end) -> const char* {
-    const std::size_t last = std::string_view(data, end).find_last_of("\r\n");
-    return last == std::string_view::npos ? nullptr : data + last;
-  };
+  // The LFs were counted one byte on: the first byte's LF follows no CR, since the byte before it
+  // is none; the LF after the groups is told with the bytes after them.
+  if (data[0] == '\n') ++loneLfs;
+  if (data[at] == '\n' && data[at - 1] != '\r') --loneLfs;
   // A CR LF across the end of the groups: its LF is taken with them.
-  if (data[at - 1] == '\r' && data[at] == '\n') {
-    ++lfs;
-    ++at;
-  }
+  if (data[at - 1] == '\r' && data[at] == '\n') ++at;
+  // A CR in the last byte is told by the next bytes.
   const bool endsInCr = data[at - 1] == '\r';
-  const std::uint64_t loneLfs = lfs - pairs;
-  const std::uint64_t loneCrs = crs - pairs - (endsInCr ? 1 : 0);
+  if (endsInCr) --loneCrs;
   if ((loneLfs > 0 && loneLineFeeds_.count == 0) ||
       (loneCrs > 0 && loneCarriageReturns_.count == 0)) {
     for (std::size_t i = 0; i < at; ++i)
@@ -209,8 +233,8 @@ std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
   loneLineFeeds_.count += loneLfs;
   loneCarriageReturns_.count += loneCrs;
   line_ += static_cast<LineNumber>(crs + loneLfs);
-  if (const char* const last = lastLineEnd(at); last != nullptr)
-    lineStart_ = lookStart_ = offset_ + static_cast<std::uint64_t>(last - data) + 1;
+  if (const std::optional<std::size_t> last = lastLineEnd({data, at}))
+    lineStart_ = lookStart_ = offset_ + *last + 1;
   afterCr_ = endsInCr;
   // A line that holds only blanks and tabs so far may yet be one like a marker: the bytes go on
   // with it as they would have from its start.

@@ -1,9 +1,9 @@
 // The survey counts most of a file sixty-four or eight bytes at a time and the rest byte by byte.
 // Held here against itself told the same bytes one at a time, which leaves it no choice but the
 // bytes, and against a plain count: random files of the bytes that decide the count (CR, LF,
-// number signs, blanks, tabs, code page 437 and UTF-8 letters, long plain runs) told whole and in
-// random pieces must give the same lines, columns, lone line ends, UTF-8 verdict and lines that
-// begin with a number sign.
+// number signs, blanks, tabs, code page 437 and UTF-8 letters, long plain runs, runs of lines) told
+// whole and in random pieces must give the same lines, columns, lone line ends, UTF-8 verdict and
+// lines that begin with a number sign.
 //
 // One file is drawn for every 250 cases of the differential run (see support/random_cases.h).
 #include <gtest/gtest.h>
@@ -77,8 +77,12 @@ std::string randomFile(RandomCases& random) {
     if (random.oneIn(4)) {
       bytes.append(static_cast<std::size_t>(random.between(1, 300)), random.oneIn(2) ? 'x' : ' ');
     } else if (random.oneIn(8)) {
+      // Lines of every kind of end, short and long, as whole files of them are.
+      static constexpr std::array<std::string_view, 3> kEnds = {"\r\n", "\n", "\r"};
+      const std::string_view end = kEnds[static_cast<std::size_t>(random.between(0, 2))];
+      const auto length = static_cast<std::size_t>(random.between(0, 2) * random.between(0, 40));
       for (auto run = random.between(1, 100); run > 0; --run)
-        bytes += "\r\n";
+        bytes.append(length, ';').append(end);
     } else {
       bytes += kPieces[static_cast<std::size_t>(random.between(0, kPieces.size() - 1))];
     }
