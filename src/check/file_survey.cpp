@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "common/cp437.h"
@@ -163,7 +164,6 @@ std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
       (offset_ == lookStart_ && (data[0] == ' ' || data[0] == '\t' || data[0] == '#'))) {
     return 0;
   }
-  const Block high = utf8Valid_ ? Block{} + 0x80 : Block{};
   std::size_t at = 0;
   std::uint64_t crs = 0;
   std::uint64_t loneCrs = 0;
@@ -184,34 +184,44 @@ std::size_t FileSurvey::addCountedBlocks(std::string_view bytes) {
     return std::pair{reinterpret_cast<Block>(bytesThere == '\r'),
                      reinterpret_cast<Block>(next == '\n')};
   };
-  for (int groups = 0; at + kGroup < bytes.size(); at += kGroup) {
-    Block groupCrs{};
-    Block unpaired{};
-    Block hashesOrHighs{};
+  // A byte above 127 is looked at only while the file may be UTF-8; the loop is built for each
+  // case, since it is most of the checker's time.
+  const auto countGroups = [&](auto mayBeUtf8) {
+    for (int groups = 0; at + kGroup < bytes.size(); at += kGroup) {
+      Block groupCrs{};
+      Block hashesOrHighs{};
+      Block unpaired{};
 #pragma GCC unroll 4
-    for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
-      const std::size_t block = at + i * sizeof(Block);
-      const auto [cr, nextLf] = crsAndNextLfs(block);
-      groupCrs += cr;
-      unpaired |= cr ^ nextLf;
-      const Block bytesThere = loadBlock(data + block);
-      hashesOrHighs |= reinterpret_cast<Block>(bytesThere == '#') | (bytesThere & high);
-    }
-    if (anySet(hashesOrHighs)) break;
-    // A match is a byte of all ones, which is minus one: subtracting it counts it.
-    crCount -= groupCrs;
-    // Files of CR LF lines alone, the usual kind, never come here.
-    if (anySet(unpaired)) {
       for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
-        const auto [cr, nextLf] = crsAndNextLfs(at + i * sizeof(Block));
-        loneCrCount -= cr & ~nextLf;
-        loneLfCount -= nextLf & ~cr;
+        const std::size_t block = at + i * sizeof(Block);
+        const auto [cr, nextLf] = crsAndNextLfs(block);
+        groupCrs += cr;
+        const Block bytesThere = loadBlock(data + block);
+        hashesOrHighs |= reinterpret_cast<Block>(bytesThere == '#');
+        if constexpr (decltype(mayBeUtf8)::value) hashesOrHighs |= bytesThere & 0x80;
+        unpaired |= cr ^ nextLf;
+      }
+      // Files of CR LF lines alone, the usual kind, have neither in most groups: one test tells.
+      if (anySet(hashesOrHighs | unpaired)) {
+        if (anySet(hashesOrHighs)) break;
+        for (std::size_t i = 0; i < kBlocksInGroup; ++i) {
+          const auto [cr, nextLf] = crsAndNextLfs(at + i * sizeof(Block));
+          loneCrCount -= cr & ~nextLf;
+          loneLfCount -= nextLf & ~cr;
+        }
+      }
+      // A match is a byte of all ones, which is minus one: subtracting it counts it.
+      crCount -= groupCrs;
+      if (++groups == kGroupsPerCount) {
+        addUp();
+        groups = 0;
       }
     }
-    if (++groups == kGroupsPerCount) {
-      addUp();
-      groups = 0;
-    }
+  };
+  if (utf8Valid_) {
+    countGroups(std::true_type{});
+  } else {
+    countGroups(std::false_type{});
   }
   if (at == 0) return 0;
   addUp();

@@ -1,9 +1,8 @@
 #include "check/marker_likeness.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "common/cp437.h"
 #include "messages/messages.h"
@@ -23,34 +22,26 @@ std::string folded(std::string_view text) {
   return out;
 }
 
-// The fewest characters to put in, leave out, change or swap with the one beside them to make a
-// into b: a slip of the fingers that swaps two letters is one step, as a wrong letter is.
-std::size_t editDistance(std::string_view a, std::string_view b) {
-  // Three rows of the table: two rows back, the row before and the row being filled.
-  std::vector<std::size_t> twoBack(b.size() + 1);
-  std::vector<std::size_t> before(b.size() + 1);
-  std::vector<std::size_t> row(b.size() + 1);
-  std::iota(before.begin(), before.end(), std::size_t{0});
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      row[j] =
-          std::min({before[j] + 1, row[j - 1] + 1, before[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        row[j] = std::min(row[j], twoBack[j - 2] + 1);
-    }
-    std::swap(twoBack, before);
-    std::swap(before, row);
-  }
-  return before[b.size()];
+// Whether a becomes b by at most one slip of the fingers: a character put in, left out or
+// changed, or two characters beside each other swapped.
+bool withinOneSlip(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  const std::size_t differs =
+      static_cast<std::size_t>(std::mismatch(b.begin(), b.end(), a.begin()).first - b.begin());
+  if (differs == b.size()) return a.size() - b.size() <= 1;
+  if (a.size() > b.size() + 1) return false;
+  if (a.size() > b.size()) return a.substr(differs + 1) == b.substr(differs);
+  if (a.substr(differs + 1) == b.substr(differs + 1)) return true;
+  return differs + 1 < a.size() && a[differs] == b[differs + 1] && a[differs + 1] == b[differs] &&
+         a.substr(differs + 2) == b.substr(differs + 2);
 }
 
-// The least edit distance between the marker and a start of the text of about its length.
-std::size_t distanceFromStart(std::string_view text, std::string_view marker) {
-  std::size_t least = marker.size();
-  for (std::size_t length = marker.size() - 1; length <= marker.size() + 1; ++length)
-    least = std::min(least, editDistance(marker, text.substr(0, length)));
-  return least;
+// Whether a start of the text of about the marker's length is within one slip of it.
+bool startWithinOneSlip(std::string_view text, std::string_view marker) {
+  for (std::size_t length = marker.size() - 1; length <= marker.size() + 1; ++length) {
+    if (withinOneSlip(marker, text.substr(0, length))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -61,11 +52,14 @@ Likeness likeness(std::string_view line, std::string_view marker) {
   const std::string_view text = line.substr(indent);
   if (!text.starts_with('#')) return Likeness::None;
   if (text.starts_with(marker)) return Likeness::Indented;
-  if (common::cp437::fromUtf8(text).starts_with(marker)) return Likeness::InUtf8;
-  const std::string foldedText = folded(text);
+  // Only the start of the line can be like the marker: a code page 437 character is at most
+  // three bytes of UTF-8, and a slip adds at most one character.
+  if (common::cp437::fromUtf8(text.substr(0, 3 * marker.size())).starts_with(marker))
+    return Likeness::InUtf8;
+  const std::string foldedText = folded(text.substr(0, marker.size() + 1));
   if (foldedText.starts_with(folded(marker))) return Likeness::OtherCase;
   if (text.substr(1).starts_with(marker.substr(2))) return Likeness::NoBlank;
-  if (distanceFromStart(foldedText, folded(marker)) <= 1) return Likeness::Misspelt;
+  if (startWithinOneSlip(foldedText, folded(marker))) return Likeness::Misspelt;
   return Likeness::None;
 }
 
