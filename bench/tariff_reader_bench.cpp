@@ -70,15 +70,16 @@ enum class Shape {
   EmptyLines,  // CR LF alone, the most lines a megabyte can hold
   Lines250,    // lines of 250 characters, just under the line limit
   Lines4000,   // lines of 4000 characters, each cut 16 times by the limit
+  LfLines,     // comment lines ended by a LF alone, as a Linux editor saves them: to the reader
+               // they are one line, cut at every 255th character
 };
 
 // The shapes as the benchmark names end in them, before the size; scripts/run-benchmarks reads
 // them so.
 constexpr std::pair<Shape, const char*> kShapes[] = {
-    {Shape::Comments, "comments"},
-    {Shape::EmptyLines, "empty_lines"},
-    {Shape::Lines250, "lines_250"},
-    {Shape::Lines4000, "lines_4000"},
+    {Shape::Comments, "comments"},  {Shape::EmptyLines, "empty_lines"},
+    {Shape::Lines250, "lines_250"}, {Shape::Lines4000, "lines_4000"},
+    {Shape::LfLines, "lf_lines"},
 };
 
 // The next line of the filler of a file of the shape, without its line end; number counts lines.
@@ -94,6 +95,7 @@ std::string_view fillerLine(Shape shape, std::size_t number) {
   }();
   switch (shape) {
     case Shape::Comments:
+    case Shape::LfLines:
       return std::string_view(comment).substr(0, 20 + number % 80);
     case Shape::EmptyLines:
       return {};
@@ -118,7 +120,7 @@ fs::path directoryWithFileOf(Shape shape, const char* name, std::size_t bytes) {
   for (std::size_t number = 0;; ++number) {
     const std::string_view line = fillerLine(shape, number);
     if (text.size() + line.size() + 4 + tariffGroups().size() > bytes) break;
-    text.append(line).append("\r\n");
+    text.append(line).append(shape == Shape::LfLines ? "\n" : "\r\n");
   }
   text.append(bytes - text.size() - tariffGroups().size() - 2, ';').append("\r\n");
   text += tariffGroups();

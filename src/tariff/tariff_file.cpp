@@ -89,14 +89,19 @@ std::size_t lineEndRunLength(std::string_view bytes) {
 }
 
 // Where the whole lines at the start of bytes surely end, just after a CR; 0 when there is no such
-// CR before the first `first`.
-std::size_t endOfLinesWithout(std::string_view bytes, char first) {
+// CR before the first `first`. withoutCr is set to how many bytes at the start hold no CR when
+// that is why: none of them begins a line that can be passed over.
+std::size_t endOfLinesWithout(std::string_view bytes, char first, std::size_t& withoutCr) {
+  withoutCr = 0;
   if (bytes[0] == kCr) return lineEndRunLength(bytes);
   const std::string_view stretch = bytes.substr(0, bytes.find(first));
   // bytes[0] is no CR, so every CR found has a byte before it.
   for (std::size_t length = stretch.size(); length > 0;) {
     const std::size_t cr = stretch.rfind(kCr, length - 1);
-    if (cr == std::string_view::npos) return 0;
+    if (cr == std::string_view::npos) {
+      if (length == stretch.size()) withoutCr = stretch.size();
+      return 0;
+    }
     length = cr;
     if (stretch[cr - 1] != kLf) return length + 1;
   }
@@ -184,9 +189,12 @@ bool readFileLine(TariffFile& file, std::string& line) {
   }
 }
 
-void skipLinesNotBeginningWith(TariffFile& file, char first) {
+void skipLinesNotBeginningWith(TariffFile& file, char first, SkipMemory& memory) {
   for (std::string_view bytes = file.lookahead(); !bytes.empty(); bytes = file.lookahead()) {
-    const std::size_t end = endOfLinesWithout(bytes, first);
+    if (file.offset() < memory.noCrBefore) return;
+    std::size_t withoutCr = 0;
+    const std::size_t end = endOfLinesWithout(bytes, first, withoutCr);
+    memory.noCrBefore = file.offset() + withoutCr;
     if (end == 0) return;
     file.take(end);
     skipLineFeeds(file);

@@ -91,6 +91,13 @@ bool readFileLine(TariffFile& file, std::string& line);
 // run of CR and LF bytes that begins with a CR, which is empty lines; and the bytes up to a CR
 // with no `first` among them, when the byte before the CR is no LF, so that the CR surely ends a
 // line wherever the 255-character limit cuts the lines before it.
-void skipLinesNotBeginningWith(TariffFile& file, char first);
+//
+// memory is what the calls of one read of the file have learnt of the bytes ahead: how far they
+// hold no CR. A stretch without one (a file of NULs, say) is read 255 characters at a time, and
+// is then searched once, not again after each of its lines.
+struct SkipMemory {
+  std::uint64_t noCrBefore = 0;  // the offset of the first byte that may be a CR
+};
+void skipLinesNotBeginningWith(TariffFile& file, char first, SkipMemory& memory);
 
 }  // namespace tirmo::tariff

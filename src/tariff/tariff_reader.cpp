@@ -52,7 +52,7 @@ class LineReader {
   void skipPast(const TariffGroup& group) {
     observer_.searchBegins(group, file_.offset());
     do {
-      skipLinesNotBeginningWith(file_, group.marker.front());
+      skipLinesNotBeginningWith(file_, group.marker.front(), skipped_);
       read();
     } while (!line_.starts_with(group.marker));
     observer_.markerLine(group, start_, line_);
@@ -75,6 +75,7 @@ class LineReader {
   Observer& observer_;
   std::string line_;
   std::uint64_t start_ = 0;
+  SkipMemory skipped_;
 };
 
 template <typename Observer>
