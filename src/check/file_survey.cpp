@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/byte_blocks.h"
 #include "common/cp437.h"
 #include "tariff/tariff_file.h"
 
@@ -104,24 +105,14 @@ std::size_t FileSurvey::addCountedWords(std::string_view bytes) {
 
 namespace {
 
-using Block = unsigned char __attribute__((vector_size(16)));
+using common::anySet;
+using common::loadBlock;
+using Block = common::ByteBlock;
 constexpr std::size_t kBlocksInGroup = 4;
 constexpr std::size_t kGroup = kBlocksInGroup * sizeof(Block);
 // Groups counted in the byte counters before they are added up: each adds at most four to a
 // counter, which holds 255.
 constexpr int kGroupsPerCount = 63;
-
-Block loadBlock(const char* at) {
-  Block block;
-  std::memcpy(&block, at, sizeof block);
-  return block;
-}
-
-bool anySet(Block block) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &block, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
-}
 
 // The sum of the sixteen byte counters.
 std::uint64_t sumOf(Block counts) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/byte_blocks.h"
 #include "common/failure.h"
 #include "files/input_file.h"
 
@@ -73,15 +74,11 @@ void resumeAfterFullLine(TariffFile& file, char c) {
 // The length of the run of CR and LF bytes at the start of bytes. A file of empty lines is one run
 // of millions of them, so they are tested sixteen at a time.
 std::size_t lineEndRunLength(std::string_view bytes) {
-  using Block = unsigned char __attribute__((vector_size(16)));
+  using common::ByteBlock;
   std::size_t length = 0;
-  for (; length + sizeof(Block) <= bytes.size(); length += sizeof(Block)) {
-    Block block;
-    std::memcpy(&block, bytes.data() + length, sizeof block);
-    const auto lineEnd = (block == kCr) | (block == kLf);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &lineEnd, sizeof halves);
-    if ((halves[0] & halves[1]) != ~std::uint64_t{0}) break;
+  for (; length + sizeof(ByteBlock) <= bytes.size(); length += sizeof(ByteBlock)) {
+    const ByteBlock block = common::loadBlock(bytes.data() + length);
+    if (!common::allSet(reinterpret_cast<ByteBlock>((block == kCr) | (block == kLf)))) break;
   }
   while (length < bytes.size() && (bytes[length] == kCr || bytes[length] == kLf))
     ++length;
