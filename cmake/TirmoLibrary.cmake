@@ -9,8 +9,10 @@
 # interface library). DEPENDS names the folders only its sources use; PUBLIC_DEPENDS those its
 # headers include, which every user of the folder then sees as well.
 #
-# A source named posix_*.cpp is built only for a POSIX system and one named windows_*.cpp only for
-# Windows: a port to another system is a file of that system's own beside the others.
+# A source whose name begins with a platform's name and an underscore (posix_, windows_, web_) is
+# built only for that platform (TIRMO_PLATFORM); a folder a platform names in
+# TIRMO_<platform>_TAKES_POSIX takes the POSIX sources instead, where that platform's C library
+# provides POSIX. A port to another system is files of that system's own beside the others.
 function(tirmo_library folder)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;PUBLIC_DEPENDS")
   set(target tirmo_${folder})
@@ -21,11 +23,15 @@ function(tirmo_library folder)
   list(TRANSFORM arg_PUBLIC_DEPENDS PREPEND tirmo:: OUTPUT_VARIABLE public_dependencies)
 
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(WIN32)
-    list(FILTER sources EXCLUDE REGEX "/posix_[^/]*\\.cpp$")
-  else()
-    list(FILTER sources EXCLUDE REGEX "/windows_[^/]*\\.cpp$")
+  set(taken ${TIRMO_PLATFORM})
+  if(folder IN_LIST TIRMO_${TIRMO_PLATFORM}_TAKES_POSIX)
+    set(taken posix)
   endif()
+  foreach(platform ${TIRMO_PLATFORMS})
+    if(NOT platform STREQUAL taken)
+      list(FILTER sources EXCLUDE REGEX "/${platform}_[^/]*\\.cpp$")
+    endif()
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${root})

@@ -1,5 +1,5 @@
-// The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal
-// or the Windows console, what it can show, whether the standard streams are one at all, and the
+// The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal,
+// the Windows console or a web page's terminal emulator, what it can show, whether the standard streams are one at all, and the
 // program's messages written on them.
 #pragma once
 
@@ -12,6 +12,8 @@
 
 #if defined(_WIN32)
 #include "terminal/windows_terminal.h"
+#elif defined(__EMSCRIPTEN__)
+#include "terminal/web_terminal.h"
 #else
 #include "terminal/posix_terminal.h"
 #endif
@@ -20,6 +22,8 @@ namespace tirmo::terminal {
 
 #if defined(_WIN32)
 using SystemTerminal = WindowsTerminal;
+#elif defined(__EMSCRIPTEN__)
+using SystemTerminal = WebTerminal;
 #else
 using SystemTerminal = PosixTerminal;
 #endif
