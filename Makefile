@@ -51,7 +51,7 @@ WINDOWS_SCREENS := *ShowsThePicture.*:Recovery.*:Resize.TooSmallFromTheStart*:*W
 WINDOWS_SCREENS := $(WINDOWS_SCREENS):*NoPicturePossible*/InputFromNull:*NoPicturePossible*/OutputToNull
 
 .PHONY: release run testing test test-clang test-aarch64 bench fuzzing fuzz release-strict \
-  package check-package windows test-windows package-windows clean
+  package check-package windows test-windows package-windows web serve-web test-web clean
 
 release:
 	@scripts/install-deps build
@@ -176,6 +176,20 @@ package-windows:
 	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DCMAKE_EXE_LINKER_FLAGS=-s)
 	@$(call quietly,cmake --build $(WINDOWS_PACKAGE) -j $(JOBS))
 	@scripts/check-windows-archive $(WINDOWS_PACKAGE)
+
+# The web page in build/web, a static folder for any static file server; its files' sizes and its
+# size gzipped.
+web:
+	@JOBS=$(JOBS) scripts/build-web
+
+# The page served on localhost, as any static file server would serve it.
+serve-web: web
+	@node scripts/serve-web.mjs build/web
+
+# The page in Debian's headless Chromium (tests/web), with the tests' tariff file from the native
+# test build.
+test-web: testing
+	@JOBS=$(JOBS) scripts/test-web $(TESTING)
 
 clean:
 	rm -rf build

@@ -6,8 +6,9 @@
 # Asyncify lets main wait for a key without holding up the page (terminal/web_terminal.cpp). It
 # instruments every function that may be on the stack at such a wait; the folders and libraries
 # listed below never call back into a stage that reads a key, which leaves a quarter of the module
-# out. The Finnish catalogue lies in the module's file system where the C library's gettext looks
-# for it, so that the checker's report can be in the page's language.
+# out. The module's file system holds no message catalogue: the C
+# library's gettext of Debian 12's emscripten faults reading one (in __mo_lookup), so the messages
+# outside the screens are in English on the page.
 set(never_waiting
     "tirmo::check::*" "tirmo::tariff::*" "tirmo::charge::*" "tirmo::common::*"
     "tirmo::messages::*" "tirmo::options::*" "tirmo::files::*" "tirmo::terminal::Renderer*"
@@ -24,7 +25,5 @@ target_link_options(tirmo PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH
   -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV
-  --post-js ${CMAKE_SOURCE_DIR}/web/program-end.js
-  --embed-file ${CMAKE_BINARY_DIR}/po/fi/LC_MESSAGES/tirmo.mo@${CMAKE_INSTALL_FULL_LOCALEDIR}/fi/LC_MESSAGES/tirmo.mo)
+  --post-js ${CMAKE_SOURCE_DIR}/web/program-end.js)
 set_property(TARGET tirmo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/program-end.js)
-add_dependencies(tirmo catalogues)

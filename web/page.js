@@ -11,9 +11,9 @@ const kLabels = {
     convertNote: "The file is in UTF-8 or has lines ended by LF alone; tirmo reads code page 437 " +
       "with CR LF line ends. The button converts it, and Save tariff file saves the result.",
     privacy: "The tariff file stays in this browser and is sent nowhere.",
-    directories: "The program has one directory, which holds tirmo.cfg (the file opened here, " +
-      "or the example) and the directory examples with the example tariff file; to the " +
-      "program's question of the directory, answer examples.",
+    directories: "The program's file system holds one directory, /tirmo, with tirmo.cfg (the " +
+      "file opened here, or the example) and the directory examples with the example tariff " +
+      "file; to the program's question of the directory, answer tirmo/examples.",
     ended: "tirmo has ended. Press a key or Start again to start it again.",
     failed: "tirmo stopped: ",
     using: (name) => `Tariff file: ${name}`,
@@ -29,9 +29,9 @@ const kLabels = {
       "tirmo lukee koodisivua 437 ja CR LF -rivinvaihtoja. Painike muuntaa tiedoston, ja " +
       "Tallenna hintatiedosto tallentaa tuloksen.",
     privacy: "Hintatiedosto pysyy tässä selaimessa eikä sitä lähetetä minnekään.",
-    directories: "Ohjelmalla on yksi hakemisto, jossa ovat tirmo.cfg (tässä avattu tiedosto tai " +
-      "esimerkki) ja hakemisto examples esimerkkihintoineen; kun ohjelma kysyy hakemistoa, " +
-      "vastaa examples.",
+    directories: "Ohjelman tiedostojärjestelmässä on yksi hakemisto, /tirmo, jossa ovat tirmo.cfg " +
+      "(tässä avattu tiedosto tai esimerkki) ja hakemisto examples esimerkkihintoineen; kun " +
+      "ohjelma kysyy hakemistoa, vastaa tirmo/examples.",
     ended: "tirmo on päättynyt. Paina jotakin näppäintä tai Käynnistä uudelleen.",
     failed: "tirmo pysähtyi: ",
     using: (name) => `Hintatiedosto: ${name}`,
@@ -152,7 +152,7 @@ byId("save").addEventListener("click", async () => {
 
 // The check view: the checker's report as text, and the conversion where the file needs one.
 async function showCheck() {
-  const { report, problems } = await session.check(language);
+  const { report, problems } = await session.check();
   byId("report").textContent = [report, problems].filter((part) => part !== "").join("\n");
   const bytes = await session.getTariff();
   const needsConversion = session.needsConversion(bytes);
@@ -168,7 +168,7 @@ byId("close-check").addEventListener("click", () => {
   session.terminal.focus();
 });
 byId("convert").addEventListener("click", async () => {
-  const converted = session.convertForTirmo(await session.getTariff());
+  const converted = await session.convertForTirmo(await session.getTariff());
   await useFile(tariffName ?? "tirmo.cfg", converted);
   await showCheck();
   byId("status").textContent = labels.converted;

@@ -1,6 +1,6 @@
 // tirmo in any element of a page: start(element, options) runs the program in an xterm.js terminal
 // of 80x25 cells and returns
-//   { terminal, putTariff(bytes), getTariff(), check(language), ended, restart() }
+//   { terminal, putTariff(bytes), getTariff(), check(), ended, restart() }
 // where `terminal` is the xterm.js Terminal (its buffer is what the screen shows), putTariff puts
 // the bytes of a tariff file where the program reads it at its next calculation, getTariff gives
 // them back, check runs `tirmo --check` on them in an instance of its own, and `ended` is a promise
@@ -63,6 +63,9 @@ async function instance(tariff, extra = {}) {
       WebAssembly.instantiate(program, imports).then((made) => receive(made));
       return {};
     },
+    // The C locale: the C library's gettext of Debian 12's emscripten faults (in __mo_lookup)
+    // under any other, catalogue or none, so the messages outside the screens are English.
+    preRun: [(made) => Object.assign(made.ENV, { LANG: "C", LANGUAGE: "" })],
     print: (line) => output.push(line),
     printErr: (line) => problems.push(line),
     ...extra,
@@ -76,14 +79,6 @@ async function instance(tariff, extra = {}) {
   return { module, output, problems };
 }
 
-// The C library's language for an instance: Finnish or English, as the page's language is.
-function environmentFor(language) {
-  return (env) => {
-    env.LANG = language === "fi" ? "fi_FI.UTF-8" : "C.UTF-8";
-    env.LANGUAGE = language === "fi" ? "fi" : "en";
-  };
-}
-
 // The first of the browser's languages that the program has: Finnish or English.
 export function pageLanguage(languages = navigator.languages ?? [navigator.language]) {
   for (const language of languages) {
@@ -91,6 +86,21 @@ export function pageLanguage(languages = navigator.languages ?? [navigator.langu
     if (primary === "fi" || primary === "en") return primary;
   }
   return "en";
+}
+
+function lineEndsAlone(bytes) {
+  return bytes.some((byte, at) => byte === 0x0a && (at === 0 || bytes[at - 1] !== 0x0d));
+}
+
+// Bytes beyond ASCII that are all UTF-8 as it is written, which code page 437 text hardly ever is.
+function isWiderUtf8(bytes) {
+  if (!bytes.some((byte) => byte >= 0x80)) return false;
+  try {
+    new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 // The keys xterm.js sends (onData), kept until the program asks; each chunk is whole keys.
@@ -162,10 +172,35 @@ export async function start(element, options = {}) {
       return tariff ?? (await exampleTariff());
     },
     // tirmo --check on the tariff file, in an instance of its own: { status, report, problems }.
-    async check(language = pageLanguage()) {
-      const checker = await instance(tariff, { preRun: [(m) => environmentFor(language)(m.ENV)] });
+    async check() {
+      // In English, as instance() sets the locale; the page's own labels follow the browser's.
+      const checker = await instance(tariff);
       const status = await checker.module.runProgram(["--check", "tirmo.cfg"]);
       return { status, report: checker.output.join("\n"), problems: checker.problems.join("\n") };
+    },
+    // Whether the bytes are what the program does not read as meant: UTF-8 beyond ASCII, or lines
+    // ended by LF alone.
+    needsConversion(bytes) {
+      return lineEndsAlone(bytes) || isWiderUtf8(bytes);
+    },
+    // The bytes as the program reads them: UTF-8 characters as code page 437 (a character it lacks
+    // as "?"), every line ended by CR LF. In an instance of its own, never the one waiting for a key.
+    async convertForTirmo(bytes) {
+      const { module } = await instance(null);
+      let text = bytes;
+      if (isWiderUtf8(bytes)) {
+        const characters = [...new TextDecoder("utf-8").decode(bytes)];
+        text = Uint8Array.from(characters, (character) => {
+          const code = character.codePointAt(0);
+          return code < 0x80 ? code : module._tirmo_code_page_437_byte(code) || 0x3f;
+        });
+      }
+      const out = [];
+      text.forEach((byte, at) => {
+        if (byte === 0x0a && (at === 0 || text[at - 1] !== 0x0d)) out.push(0x0d);
+        out.push(byte);
+      });
+      return Uint8Array.from(out);
     },
     restart() {
       session.ended = run();

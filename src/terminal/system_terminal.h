@@ -1,6 +1,6 @@
 // The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal,
-// the Windows console or a web page's terminal emulator, what it can show, whether the standard streams are one at all, and the
-// program's messages written on them.
+// the Windows console or a web page's terminal emulator, what it can show, whether the standard
+// streams are one at all, and the program's messages written on them.
 #pragma once
 
 #include <cstdio>

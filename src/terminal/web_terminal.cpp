@@ -15,9 +15,8 @@ namespace {
 // meanwhile. Asyncify unwinds the program's stack into memory at the wait and rewinds it when the
 // promise settles, so the core keeps its plain blocking readKey; an event loop of the program's
 // own would have turned every stage of the cycle inside out.
-EM_JS(void, writeToPage, (const char* bytes, std::size_t size), {
-  Module.tirmoTerminal.write(HEAPU8.slice(bytes, bytes + size));
-});
+EM_JS(void, writeToPage, (const char* bytes, std::size_t size),
+      { Module.tirmoTerminal.write(HEAPU8.slice(bytes, bytes + size)); });
 
 // Copies as much of the next chunk as fits into buffer, the rest kept for the next call; *whole
 // is 1 when the chunk's end was copied.
