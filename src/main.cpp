@@ -36,6 +36,12 @@ using tirmo::messages::formatted;
 using tirmo::messages::translated;
 using tirmo::terminal::writeText;
 
+#if defined(_WIN32)
+constexpr auto kSystem = tirmo::options::System::Windows;
+#else
+constexpr auto kSystem = tirmo::options::System::Posix;
+#endif
+
 void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
   writeText(stderr, line + "\n", traits);
 }
@@ -46,7 +52,7 @@ std::optional<int> answer(const tirmo::options::Command& command,
   using tirmo::options::Action;
   switch (command.action) {
     case Action::Help:
-      writeText(stdout, tirmo::options::helpText(), traits);
+      writeText(stdout, tirmo::options::helpText(kSystem), traits);
       return 0;
     case Action::Version:
       writeText(stdout, tirmo::options::versionText(), traits);
@@ -139,7 +145,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
   using namespace tirmo;
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
   if (const auto status =
-          answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
+          answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0), kSystem), traits)) {
     if (outputReachedItsFile()) return *status;
     report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
     return kOutputErrorStatus;
