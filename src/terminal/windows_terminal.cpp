@@ -75,7 +75,7 @@ void WindowsTerminal::takeEvents() {
   DWORD count = 0;
   if (::ReadConsoleInputW(console_.input(), records, 64, &count) == 0) return;
   for (DWORD i = 0; i < count; ++i) {
-    if (records[i].EventType == KEY_EVENT) keys_.take(records[i].Event.KeyEvent);
+    if (records[i].EventType == KEY_EVENT) keys_.take(keyEventOf(records[i].Event.KeyEvent));
     // A buffer size event needs nothing more: the size is read anew after every batch.
   }
 }

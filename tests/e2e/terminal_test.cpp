@@ -2,6 +2,7 @@
 // and every way it ends gives the terminal back as it was found.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +133,24 @@ TEST(Recovery, TypingTheExampleDirectoryReachesTheMainScreen) {
   const std::string examples = std::filesystem::path(TIRMO_EXAMPLES_DIR).relative_path().string();
   pane.typeKeys("x" + examples + "\r");
   EXPECT_TRUE(showsModel(pane, loadGolden("first_screen")));
+}
+
+// A path typed in another letter case than the directories': each name of it, the first below
+// the root too, is found as the directory spells it.
+TEST(Recovery, APathInAnotherLetterCaseIsFoundNameByName) {
+  Started started(kNoFiles);
+  started.directory.write("Sub/tirmo.cfg", TariffFixture{}.bytes());
+  TmuxPane& pane = *started.pane;
+  ASSERT_TRUE(showsModel(pane, loadGolden("recovery_question")));
+  std::string path = (started.directory.path().relative_path() / "sUB").string();
+  // The first name in the other case: upper where the directory has lower, and the other way.
+  for (char& c : path) {
+    if (c == '/') break;
+    c = std::isupper(static_cast<unsigned char>(c)) != 0 ? static_cast<char>(std::tolower(c))
+                                                         : static_cast<char>(std::toupper(c));
+  }
+  pane.typeKeys("x" + path + "\r");
+  EXPECT_TRUE(showsModel(pane, loadGolden("first_screen"))) << path;
 }
 
 TEST(Ending, AfterMode80LeavesAClearedScreenInDefaultColours) {
