@@ -145,11 +145,34 @@ void restoreConsole() {
   ::SetConsoleMode(shared.input, shared.saved.inputMode);
 }
 
-// Ctrl+C or Ctrl+Break from outside (the program's own Ctrl+C is a key), the window closed, the
-// user logging off or the system shutting down: the console is given back, and the default
-// handler that comes next ends the program as Windows ends any other for these events.
-BOOL WINAPI onControlEvent(DWORD) {
+// Wine's console in a Unix terminal leaves the terminal's own signal keys on: a Ctrl+C typed there
+// comes as the control event, where Windows, with the input mode the program sets, would put the
+// key into the input. On Wine that event is the key, written into the input as Windows has it,
+// so that it comes in the order typed. Whether it was written.
+bool typeCtrlC() {
+  INPUT_RECORD records[2]{};
+  for (int i = 0; i < 2; ++i) {
+    records[i].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+    key.bKeyDown = i == 0 ? TRUE : FALSE;
+    key.wRepeatCount = 1;
+    key.wVirtualKeyCode = 'C';
+    key.uChar.UnicodeChar = 3;
+    key.dwControlKeyState = LEFT_CTRL_PRESSED;
+  }
+  DWORD written = 0;
+  return ::WriteConsoleInputW(shared.input, records, 2, &written) != 0 && written == 2;
+}
+
+// Ctrl+C or Ctrl+Break from outside (the program's own Ctrl+C is a key, on Wine too), the window
+// closed, the user logging off or the system shutting down: the console is given back, and the
+// default handler that comes next ends the program as Windows ends any other for these events.
+BOOL WINAPI onControlEvent(DWORD event) {
   shared.lock.lock();
+  if (event == CTRL_C_EVENT && shared.wine && shared.active && typeCtrlC()) {
+    shared.lock.unlock();
+    return TRUE;
+  }
   restoreConsole();
   // No destructor runs on this way out: what must not outlive the program goes now.
   common::runAbruptEndAction();

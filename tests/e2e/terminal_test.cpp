@@ -353,6 +353,58 @@ TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
 }
 
+// The control keys, each typed as a user types it, at the questions and in the directory
+// question's typed field, act as the console model has them: Ctrl+C is a key the questions
+// ignore, and each is typed into the field as its code, 28 to 31 moving the cursor. Wine's console
+// leaves the terminal's signal keys on: its Ctrl+C comes as the control event, which the program
+// takes as the key, while Ctrl+\ (quit) and Ctrl+Z (stop) never reach a program under Wine unless
+// the terminal leaves them as characters, as these rows' terminal does.
+struct ControlKeyCase {
+  const char* name;
+  const Files* files;
+  const char* before;  // keys typed first
+  const char* key;     // tmux's name of the key
+  const char* code;    // the key in the model, as its character code
+  const char* after;   // keys typed after it, which show that it did not end the program
+  bool signalKeysOff;  // the terminal's quit and stop keys left as characters
+};
+
+void PrintTo(const ControlKeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ControlKeys : public ::testing::TestWithParam<ControlKeyCase> {};
+
+TEST_P(ControlKeys, ActAsTheModelHasThem) {
+  const ControlKeyCase& c = GetParam();
+  const std::string keys = std::string(c.before) + c.code + c.after;
+  const ModelRun model = runModel(*c.files, keys);
+  ASSERT_EQ(model.end, RunEnd::KeysExhausted);
+  PaneOptions options;
+  if (c.signalKeysOff) options.prelude = "stty quit undef susp undef";
+  Started started(*c.files, options);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  pane.typeKeys(c.before);
+  pane.press(c.key);
+  pane.typeKeys(c.after);
+  EXPECT_TRUE(showsModel(pane, model.screen));
+  EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ControlKeys,
+    ::testing::Values(
+        ControlKeyCase{"CtrlCAtTheCountQuestion", &kTariffs, "", "C-c", "\x03", "+", false},
+        ControlKeyCase{"CtrlCAtTheCallTypeQuestion", &kTariffs, "\r", "C-c", "\x03", "k", false},
+        ControlKeyCase{"CtrlCInTheField", &kNoFiles, "xa", "C-c", "\x03", "b", false},
+        ControlKeyCase{"CtrlBackslashInTheField", &kNoFiles, "xa", "C-\\", "\x1c", "b", true},
+        ControlKeyCase{"CtrlBracketInTheField", &kNoFiles, "xa", "C-]", "\x1d", "b", false},
+        ControlKeyCase{"CtrlCaretInTheField", &kNoFiles, "xa", "C-^", "\x1e", "b", false},
+        ControlKeyCase{"CtrlUnderscoreInTheField", &kNoFiles, "xa", "C-_", "\x1f", "b", false},
+        ControlKeyCase{"CtrlZInTheField", &kNoFiles, "xa", "C-z", "\x1a", "b", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
 // question names the directory Päivä, and the program goes on from its tariff file there. The
 // screens go out without UTF-8, so they are read as text.
@@ -445,36 +497,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // The Windows build under Wine, in the console harness (TIRMO_PROGRAM): the console's modes, code
-// pages and cursor come back exactly as found, whether the user leaves with Esc or the program is
-// ended with Ctrl+C, which Wine's console delivers as the control event rather than as a key.
-struct ConsoleEndingCase {
-  const char* name;
-  const char* key;
-};
-
-void PrintTo(const ConsoleEndingCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class WindowsConsole : public ::testing::TestWithParam<ConsoleEndingCase> {};
-
-TEST_P(WindowsConsole, GivenBackAsFound) {
+// pages and cursor come back exactly as found when the user leaves with Esc. (Ctrl+C is a key, as
+// the control keys' rows show; Ctrl+Break, the control event that ends the program from outside,
+// cannot be made under Wine, whose GenerateConsoleCtrlEvent fails in a Unix terminal's console.)
+TEST(WindowsConsole, GivenBackAsFoundAfterEsc) {
   if (std::getenv("TIRMO_PROGRAM") == nullptr) GTEST_SKIP() << "for the Windows program only";
   Started started(kTariffs);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   pane.typeKeys("+");
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
-  pane.press(GetParam().key);
+  pane.press("Escape");
   ASSERT_NE(pane.waitForExit(), std::nullopt);
   EXPECT_NE(pane.consoleBefore(), "");
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
-
-INSTANTIATE_TEST_SUITE_P(Endings, WindowsConsole,
-                         ::testing::Values(ConsoleEndingCase{"Esc", "Escape"},
-                                           ConsoleEndingCase{"CtrlC", "C-c"}),
-                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tirmo::testing
