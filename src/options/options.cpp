@@ -67,7 +67,7 @@ Command shortOptions(std::string_view letters, System system) {
   // A letter outside ASCII is named with the whole argument, which holds all of its bytes.
   const bool ascii = static_cast<unsigned char>(letter) < 0x80;
   return misuse(translated("unrecognized option '%s'"),
-                ascii ? std::string{'-', letter} : "-" + std::string(letters));
+                ascii ? std::string{'-', letter} : std::string("-").append(letters));
 }
 
 }  // namespace

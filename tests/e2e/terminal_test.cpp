@@ -387,6 +387,9 @@ TEST_P(ControlKeys, ActAsTheModelHasThem) {
   pane.waitForFirstPicture();
   pane.typeKeys(c.before);
   pane.press(c.key);
+  // Under Wine a Ctrl+C comes by way of a signal and the control event, which a key typed at once
+  // after it may overtake; a user types the next key once the first has shown.
+  ASSERT_TRUE(showsModel(pane, runModel(*c.files, std::string(c.before) + c.code).screen));
   pane.typeKeys(c.after);
   EXPECT_TRUE(showsModel(pane, model.screen));
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
