@@ -6,6 +6,7 @@
 
 #include "messages/messages.h"
 #include "terminal/glyphs.h"
+#include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
@@ -15,8 +16,7 @@ bool standardStreamsAreTerminal() {
 }
 
 TerminalTraits systemTraits() {
-  return detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                      std::getenv("COLORTERM"), std::getenv("TERM"));
+  return detectTraits(localeCodeset(), std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
 std::optional<std::string> pictureRefusal() {
