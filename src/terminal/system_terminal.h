@@ -24,6 +24,10 @@ using SystemTerminal = WindowsTerminal;
 using SystemTerminal = PosixTerminal;
 #endif
 
+// Both standard input and standard output must be a terminal (a console on Windows); anything else
+// cannot show the picture nor deliver single keys.
+bool standardStreamsAreTerminal();
+
 // What the terminal can show. On POSIX the environment tells it (detectTraits); a Windows console
 // takes UTF-8 and every colour.
 TerminalTraits systemTraits();
