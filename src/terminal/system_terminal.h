@@ -10,7 +10,7 @@
 
 #include "terminal/terminal_traits.h"
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 #include "terminal/windows_terminal.h"
 #else
 #include "terminal/posix_terminal.h"
@@ -18,7 +18,7 @@
 
 namespace tirmo::terminal {
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 using SystemTerminal = WindowsTerminal;
 #else
 using SystemTerminal = PosixTerminal;
