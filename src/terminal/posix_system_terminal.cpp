@@ -27,8 +27,8 @@ std::optional<std::string> pictureRefusal() {
          (term != nullptr && *term != '\0'
               ? messages::formatted(
                     translated(
-                        "the terminal cannot move its cursor or show colours (TERM is \"%s\")"),
-                    term)
+                        "the terminal cannot move its cursor or show colours (TERM is \"{1}\")"),
+                    {term})
               : std::string(translated(
                     "the terminal cannot move its cursor or show colours (TERM is not set)")));
 }
