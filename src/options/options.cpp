@@ -35,7 +35,7 @@ Command misuse(std::string problem) {
 
 // The problem of an argument, in a message that names it.
 Command misuse(const char* format, std::string_view argument) {
-  return misuse(formatted(format, std::string(argument).c_str()));
+  return misuse(formatted(format, {argument}));
 }
 
 // No two options begin with the same letter, so that a start of a name fits one option at most.
@@ -66,7 +66,7 @@ Command shortOptions(std::string_view letters, System system) {
   if (letter == 'V') return {Action::Version, {}, {}};
   // A letter outside ASCII is named with the whole argument, which holds all of its bytes.
   const bool ascii = static_cast<unsigned char>(letter) < 0x80;
-  return misuse(translated("unrecognized option '%s'"),
+  return misuse(translated("unrecognized option '{1}'"),
                 ascii ? std::string{'-', letter} : std::string("-").append(letters));
 }
 
@@ -94,9 +94,9 @@ Command parseArguments(std::span<const char* const> arguments, System system) {
     const std::string_view spelt = argument.substr(2, hasValue ? equals - 2 : argument.size());
     const LongOption* option = findLongOption(spelt);
     if (option == nullptr)
-      return misuse(translated("unrecognized option '%s'"), "--" + std::string(spelt));
+      return misuse(translated("unrecognized option '{1}'"), "--" + std::string(spelt));
     if (hasValue && !option->takesFile) {
-      return misuse(translated("option '--%s' doesn't allow an argument"), option->name);
+      return misuse(translated("option '--{1}' doesn't allow an argument"), option->name);
     }
     if (option->action != Action::Check) return {option->action, {}, {}};
     if (option->setting != nullptr) {
@@ -112,10 +112,10 @@ Command parseArguments(std::span<const char* const> arguments, System system) {
     operands.insert(operands.begin(), value);
   }
   if (command.action != Action::Check && setting != nullptr) {
-    return misuse(translated("option '--%s' needs --check"), setting->name);
+    return misuse(translated("option '--{1}' needs --check"), setting->name);
   }
   if (command.action != Action::Check && !operands.empty()) {
-    return misuse(translated("extra operand '%s'"), operands.front());
+    return misuse(translated("extra operand '{1}'"), operands.front());
   }
   command.files.assign(operands.begin(), operands.end());
   return command;
@@ -158,8 +158,7 @@ std::string versionText() {
 }
 
 std::string misuseText(const Command& command) {
-  return "tirmo: " + formatted(translated("%s; try 'tirmo --help'"), command.problem.c_str()) +
-         "\n";
+  return "tirmo: " + formatted(translated("{1}; try 'tirmo --help'"), {command.problem}) + "\n";
 }
 
 }  // namespace tirmo::options
