@@ -8,6 +8,8 @@
 #include <string>
 
 #include "common/abrupt_end.h"
+#include "common/failure.h"
+#include "messages/messages.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -168,6 +170,15 @@ BOOL WINAPI onControlEvent(DWORD event) {
   return FALSE;
 }
 
+// With the lock held, once: the console given back, and the handlers that would give it back
+// again taken away.
+void release() {
+  shared.owned = false;
+  restoreConsole();
+  if (shared.installed) ::SetConsoleCtrlHandler(onControlEvent, FALSE);
+  std::set_terminate(shared.previousTerminate);
+}
+
 [[noreturn]] void restoreThenTerminate() {
   {
     const std::lock_guard held(shared.lock);
@@ -178,6 +189,14 @@ BOOL WINAPI onControlEvent(DWORD event) {
 }
 
 }  // namespace
+
+void failConsoleCall(const char* call) {
+  const std::string error = std::to_string(::GetLastError());
+  throw common::FatalFailure{
+      "tirmo: " + messages::formatted(
+                      messages::translated("the console refused the call {1} (Windows error {2})"),
+                      {call, error})};
+}
 
 ConsoleState consoleState() {
   ConsoleState state;
@@ -205,8 +224,16 @@ WindowsConsole::WindowsConsole() {
   shared.shows = kCleared;
   shared.owned = true;
   shared.active = true;
-  ::SetConsoleMode(shared.input, kInputMode);
-  ::SetConsoleMode(shared.output, shared.saved.outputMode | kOutputModeAdded);
+  // A console that takes neither mode would echo the keys and show the escape sequences: it is
+  // given back as found, as far as it was changed, and the program ends.
+  const bool inputTaken = ::SetConsoleMode(shared.input, kInputMode) != 0;
+  if (!inputTaken ||
+      ::SetConsoleMode(shared.output, shared.saved.outputMode | kOutputModeAdded) == 0) {
+    const DWORD error = ::GetLastError();
+    release();
+    ::SetLastError(error);
+    failConsoleCall("SetConsoleMode");
+  }
   shared.utf8 = ::SetConsoleOutputCP(CP_UTF8) != 0;
   shared.wine = runsOnWine();
   // The first piece restores the cursor where the program found it.
@@ -231,11 +258,7 @@ bool WindowsConsole::takesUtf8() const {
 
 void WindowsConsole::giveBack() {
   const std::lock_guard held(shared.lock);
-  if (!shared.owned) return;
-  shared.owned = false;
-  restoreConsole();
-  if (shared.installed) ::SetConsoleCtrlHandler(onControlEvent, FALSE);
-  std::set_terminate(shared.previousTerminate);
+  if (shared.owned) release();
 }
 
 bool WindowsConsole::write(std::string_view bytes, Shows shows) {

@@ -2,6 +2,7 @@
 // and every way it ends gives the terminal back as it was found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
@@ -406,6 +407,57 @@ INSTANTIATE_TEST_SUITE_P(
         ControlKeyCase{"CtrlCaretInTheField", &kNoFiles, "xa", "C-^", "\x1e", "b", false},
         ControlKeyCase{"CtrlUnderscoreInTheField", &kNoFiles, "xa", "C-_", "\x1f", "b", false},
         ControlKeyCase{"CtrlZInTheField", &kNoFiles, "xa", "C-z", "\x1a", "b", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The command line as a user types it in a terminal: a name outside ASCII and outside any ANSI
+// code page reaches the file as typed, and on Windows /? and -? ask for the help.
+struct ArgumentsCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* file;    // a tariff file of this name in the directory; none if null
+  const char* answer;  // the pane shows a row that begins so
+  bool windowsOnly;
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CommandLineInATerminal : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(CommandLineInATerminal, AnswersAsTyped) {
+  const ArgumentsCase& c = GetParam();
+  if (c.windowsOnly && std::getenv("TIRMO_PROGRAM") == nullptr) {
+    GTEST_SKIP() << "for the Windows program only";
+  }
+  PaneOptions options;
+  options.arguments = c.arguments;
+  options.environment = {"LC_ALL=C.UTF-8"};
+  Started started(kNoFiles, options);
+  if (c.file != nullptr) started.directory.write(c.file, TariffFixture{}.bytes());
+  TmuxPane& pane = *started.pane;
+  EXPECT_EQ(pane.waitForExit(), 0);
+  const PaneScreen screen = pane.waitFor([&](const PaneScreen& shown) {
+    return std::any_of(shown.text.begin(), shown.text.end(),
+                       [&](const std::string& row) { return row.starts_with(c.answer); });
+  });
+  std::string rows;
+  for (const std::string& row : screen.text)
+    rows += row + "\n";
+  EXPECT_NE(rows.find(std::string("\n") + c.answer), std::string::npos) << rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineInATerminal,
+    ::testing::Values(
+        ArgumentsCase{"NameWithOUmlaut",
+                      {"--check", "hinnat-työ.cfg"},
+                      "hinnat-työ.cfg",
+                      "hinnat-työ.cfg",
+                      false},
+        ArgumentsCase{"NameWithOmega", {"--check", "Ωmega.cfg"}, "Ωmega.cfg", "Ωmega.cfg", false},
+        ArgumentsCase{"SlashQuestionMark", {"/?"}, nullptr, "Usage: tirmo", true},
+        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
