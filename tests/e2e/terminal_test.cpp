@@ -443,7 +443,7 @@ TEST_P(CommandLineInATerminal, AnswersAsTyped) {
   });
   std::string rows;
   for (const std::string& row : screen.text)
-    rows += row + "\n";
+    rows += "\n" + row;
   EXPECT_NE(rows.find(std::string("\n") + c.answer), std::string::npos) << rows;
 }
 
