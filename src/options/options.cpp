@@ -35,7 +35,7 @@ Command misuse(std::string problem) {
 
 // The problem of an argument, in a message that names it.
 Command misuse(const char* format, std::string_view argument) {
-  return misuse(formatted(format, std::string(argument).c_str()));
+  return misuse(formatted(format, {argument}));
 }
 
 // No two options begin with the same letter, so that a start of a name fits one option at most.
@@ -58,14 +58,28 @@ const LongOption* findLongOption(std::string_view name) {
   return nullptr;
 }
 
+// A bundle of short options ("-hV") is taken letter by letter, as getopt takes it; every letter
+// that is an option answers at once, so the first letter decides.
+Command shortOptions(std::string_view letters, System system) {
+  const char letter = letters.front();
+  if (letter == 'h' || (letter == '?' && system == System::Windows)) return {Action::Help, {}, {}};
+  if (letter == 'V') return {Action::Version, {}, {}};
+  // A letter outside ASCII is named with the whole argument, which holds all of its bytes.
+  const bool ascii = static_cast<unsigned char>(letter) < 0x80;
+  return misuse(translated("unrecognized option '{1}'"),
+                ascii ? std::string{'-', letter} : std::string("-").append(letters));
+}
+
 }  // namespace
 
-Command parseArguments(std::span<const char* const> arguments) {
+Command parseArguments(std::span<const char* const> arguments, System system) {
   Command command;
   const LongOption* setting = nullptr;  // the first setting of --check given
   std::vector<std::string_view> operands;
   bool optionsEnded = false;
   for (std::string_view argument : arguments) {
+    if (argument == "/?" && system == System::Windows && !optionsEnded)
+      return {Action::Help, {}, {}};
     if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
       operands.push_back(argument);
       continue;
@@ -74,19 +88,15 @@ Command parseArguments(std::span<const char* const> arguments) {
       optionsEnded = true;
       continue;
     }
-    if (argument == "-h") return {Action::Help, {}, {}};
-    if (argument == "-V") return {Action::Version, {}, {}};
-    if (!argument.starts_with("--")) {
-      return misuse(translated("unrecognized option '%s'"), argument);
-    }
+    if (!argument.starts_with("--")) return shortOptions(argument.substr(1), system);
     const std::size_t equals = argument.find('=');
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view spelt = argument.substr(2, hasValue ? equals - 2 : argument.size());
     const LongOption* option = findLongOption(spelt);
     if (option == nullptr)
-      return misuse(translated("unrecognized option '%s'"), "--" + std::string(spelt));
+      return misuse(translated("unrecognized option '{1}'"), "--" + std::string(spelt));
     if (hasValue && !option->takesFile) {
-      return misuse(translated("option '--%s' doesn't allow an argument"), option->name);
+      return misuse(translated("option '--{1}' doesn't allow an argument"), option->name);
     }
     if (option->action != Action::Check) return {option->action, {}, {}};
     if (option->setting != nullptr) {
@@ -102,17 +112,17 @@ Command parseArguments(std::span<const char* const> arguments) {
     operands.insert(operands.begin(), value);
   }
   if (command.action != Action::Check && setting != nullptr) {
-    return misuse(translated("option '--%s' needs --check"), setting->name);
+    return misuse(translated("option '--{1}' needs --check"), setting->name);
   }
   if (command.action != Action::Check && !operands.empty()) {
-    return misuse(translated("extra operand '%s'"), operands.front());
+    return misuse(translated("extra operand '{1}'"), operands.front());
   }
   command.files.assign(operands.begin(), operands.end());
   return command;
 }
 
 // Each paragraph is one message, so that a translation can break its lines where it reads best.
-std::string helpText() {
+std::string helpText(System system) {
   return std::string(translated("Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n")) + "\n" +
          translated(
              "Without options, works out telephone charges full-screen in the terminal,\n"
@@ -131,7 +141,10 @@ std::string helpText() {
              "Exit status: 0 if all went well, 1 after a failure or for a tariff file\n"
              "tirmo would not read, 2 for a wrong command line or without a terminal\n"
              "that can show the picture.\n") +
-         translated("Full documentation: man tirmo\n");
+         (system == System::Windows
+              ? translated("Full documentation: tirmo.html beside tirmo.exe (in Finnish: "
+                           "tirmo.fi.html)\n")
+              : translated("Full documentation: man tirmo\n"));
 }
 
 // As GNU programs give it: the name and version, the copyright, the licence and the lack of any
@@ -145,8 +158,7 @@ std::string versionText() {
 }
 
 std::string misuseText(const Command& command) {
-  return "tirmo: " + formatted(translated("%s; try 'tirmo --help'"), command.problem.c_str()) +
-         "\n";
+  return "tirmo: " + formatted(translated("{1}; try 'tirmo --help'"), {command.problem}) + "\n";
 }
 
 }  // namespace tirmo::options

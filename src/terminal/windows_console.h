@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "terminal/presenter.h"
-#include "terminal/standard_streams.h"
+#include "terminal/terminal_size.h"
 #include "terminal/terminal_traits.h"
 
 namespace tirmo::terminal {
@@ -26,6 +26,10 @@ struct ConsoleState {
 
 // The state of the console on standard input and output, as far as it can be read.
 ConsoleState consoleState();
+
+// Ends the program for a console call that failed: its one line names the call and the system's
+// error, and is written once the console is given back (common::FatalFailure).
+[[noreturn]] void failConsoleCall(const char* call);
 
 // Only one exists at a time: the control handler that gives the console back shares its state.
 class WindowsConsole {

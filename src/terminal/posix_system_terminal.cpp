@@ -1,16 +1,22 @@
-// system_terminal.h on POSIX: the terminal described by the environment's variables, and the
-// program's messages written as the locale allows.
+// system_terminal.h on POSIX: whether the standard streams are a terminal, the terminal described
+// by the environment's variables, and the program's messages written as the locale allows.
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "messages/messages.h"
 #include "terminal/glyphs.h"
+#include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
 
+bool standardStreamsAreTerminal() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
+
 TerminalTraits systemTraits() {
-  return detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                      std::getenv("COLORTERM"), std::getenv("TERM"));
+  return detectTraits(localeCodeset(), std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
 std::optional<std::string> pictureRefusal() {
@@ -21,8 +27,8 @@ std::optional<std::string> pictureRefusal() {
          (term != nullptr && *term != '\0'
               ? messages::formatted(
                     translated(
-                        "the terminal cannot move its cursor or show colours (TERM is \"%s\")"),
-                    term)
+                        "the terminal cannot move its cursor or show colours (TERM is \"{1}\")"),
+                    {term})
               : std::string(translated(
                     "the terminal cannot move its cursor or show colours (TERM is not set)")));
 }
