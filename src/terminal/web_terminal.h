@@ -7,7 +7,6 @@
 #include "display/terminal.h"
 #include "terminal/key_decoder.h"
 #include "terminal/presenter.h"
-#include "terminal/standard_streams.h"
 #include "terminal/terminal_traits.h"
 
 namespace tirmo::terminal {

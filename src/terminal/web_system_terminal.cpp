@@ -1,8 +1,7 @@
-// system_terminal.h and standard_streams.h in a web page: the page's terminal emulator takes
-// UTF-8 and direct colour, and is always there; the program's messages go to the page as text.
+// system_terminal.h in a web page: the page's terminal emulator takes UTF-8 and direct colour, and
+// is always there; the program's messages go to the page as text.
 #include <cstdio>
 
-#include "terminal/standard_streams.h"
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
