@@ -27,7 +27,8 @@ struct ConsoleState {
 // The state of the console on standard input and output, as far as it can be read.
 ConsoleState consoleState();
 
-// Only one exists at a time: the control handler that gives the console back shares its state.
+// Only one exists at a time, as debug and test builds assert: the control handler that gives the
+// console back shares its state.
 class WindowsConsole {
  public:
   // Takes over the console and writes kTakeOver. Standard input and output must be a console.
