@@ -36,8 +36,9 @@ using tirmo::messages::formatted;
 using tirmo::messages::translated;
 using tirmo::terminal::writeText;
 
-void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
-  writeText(stderr, line + "\n", traits);
+// Every line the program writes on standard error of its own, its name before the message.
+void report(std::string_view message, const tirmo::terminal::TerminalTraits& traits) {
+  writeText(stderr, tirmo::messages::programLine(message), traits);
 }
 
 // The exit status of what the command line asks for, when it is not the program itself.
@@ -88,12 +89,12 @@ bool outputReachedItsFile() {
 std::string systemFailureReport(const std::error_code& error) {
   if (error == std::errc::too_many_files_open ||
       error == std::errc::too_many_files_open_in_system) {
-    return std::string("tirmo: ") + translated("too many open files");
+    return translated("too many open files");
   }
   if (error == std::errc::not_enough_memory) {
-    return std::string("tirmo: ") + translated("out of memory");
+    return translated("out of memory");
   }
-  return "tirmo: " + formatted(translated("system error %d"), error.value());
+  return formatted(translated("system error %d"), error.value());
 }
 
 // Reports a failure that may have left too little memory to make the report with: then at least
@@ -112,8 +113,7 @@ void reportFailure(Report line, const tirmo::terminal::TerminalTraits& traits) n
 int runInTerminal(const tirmo::terminal::TerminalTraits& traits) {
   using namespace tirmo;
   if (!terminal::standardStreamsAreTerminal()) {
-    report(std::string("tirmo: ") + translated("standard input and output must be a terminal"),
-           traits);
+    report(translated("standard input and output must be a terminal"), traits);
     return 2;
   }
   if (const auto refusal = terminal::pictureRefusal()) {
@@ -141,7 +141,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
   if (const auto status =
           answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
     if (outputReachedItsFile()) return *status;
-    report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
+    report(translated("cannot write to standard output"), traits);
     return kOutputErrorStatus;
   }
   return runInTerminal(traits);
@@ -151,7 +151,6 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
 
 int main(int argc, char** argv) {
   using namespace tirmo;
-  messages::useUserLanguage(files::programDirectory());
 #if defined(SIGXFSZ)
   // A file grown past the size limit (ulimit -f) is the write's failure, which the program
   // reports, not a signal that kills it and leaves its private directory behind.
@@ -166,12 +165,11 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv, traits);
   } catch (const std::bad_alloc&) {
-    reportFailure([] { return std::string("tirmo: ") + translated("out of memory"); }, traits);
+    reportFailure([] { return std::string(translated("out of memory")); }, traits);
   } catch (const std::system_error& failure) {
     reportFailure([&] { return systemFailureReport(failure.code()); }, traits);
   } catch (...) {
-    reportFailure([] { return std::string("tirmo: ") + translated("the program cannot go on"); },
-                  traits);
+    reportFailure([] { return std::string(translated("the program cannot go on")); }, traits);
   }
   return kFailureStatus;
 }

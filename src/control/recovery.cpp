@@ -33,7 +33,7 @@ void orFailWhileRecovering(const char* report, const std::string& file, Operatio
     operation();
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
-        "tirmo: " + messages::formatted(report, file.c_str(), static_cast<int>(failure.number))};
+        messages::formatted(report, file.c_str(), static_cast<int>(failure.number))};
   }
 }
 
@@ -77,7 +77,6 @@ void recoverMissingFiles(Program& program) {
     runBatchFile(program, field);
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
-        "tirmo: " +
         messages::formatted(messages::translated("error %d while looking for the files"),
                             static_cast<int>(failure.number))};
   }

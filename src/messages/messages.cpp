@@ -5,6 +5,13 @@
 
 namespace tirmo::messages {
 
+std::string programLine(std::string_view message) {
+  std::string line = "tirmo: ";
+  line.append(message);
+  line.push_back('\n');
+  return line;
+}
+
 std::string formatted(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);

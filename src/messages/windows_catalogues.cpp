@@ -4,8 +4,6 @@
 
 namespace tirmo::messages {
 
-void useUserLanguage(const std::optional<std::string>&) {}
-
 const char* translated(const char* message) {
   return message;
 }

@@ -145,8 +145,8 @@ std::string versionText() {
 }
 
 std::string misuseText(const Command& command) {
-  return "tirmo: " + formatted(translated("%s; try 'tirmo --help'"), command.problem.c_str()) +
-         "\n";
+  return messages::programLine(
+      formatted(translated("%s; try 'tirmo --help'"), command.problem.c_str()));
 }
 
 }  // namespace tirmo::options

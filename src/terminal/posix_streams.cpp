@@ -2,7 +2,7 @@
 // program's messages written as the locale allows.
 #include <cstdlib>
 
-#include "messages/messages.h"
+#include "messages/refusals.h"
 #include "terminal/glyphs.h"
 #include "terminal/system_terminal.h"
 
@@ -14,17 +14,9 @@ TerminalTraits systemTraits() {
 }
 
 std::optional<std::string> pictureRefusal() {
-  using messages::translated;
   const char* term = std::getenv("TERM");
   if (drawsPictures(term)) return std::nullopt;
-  return "tirmo: " +
-         (term != nullptr && *term != '\0'
-              ? messages::formatted(
-                    translated(
-                        "the terminal cannot move its cursor or show colours (TERM is \"%s\")"),
-                    term)
-              : std::string(translated(
-                    "the terminal cannot move its cursor or show colours (TERM is not set)")));
+  return messages::terminalWithoutPictures(term);
 }
 
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {

@@ -28,8 +28,8 @@ using SystemTerminal = PosixTerminal;
 // takes UTF-8 and every colour.
 TerminalTraits systemTraits();
 
-// Why no picture can be drawn on the terminal, as the program's one line about it; nothing when it
-// can. On POSIX a TERM that cannot move the cursor or show colours (drawsPictures); a console
+// Why no picture can be drawn on the terminal, the message of the program's one line about it
+// (messages::programLine); nothing when it can. On POSIX a TERM that cannot move the cursor or show colours (drawsPictures); a console
 // takes the escape sequences the picture needs.
 std::optional<std::string> pictureRefusal();
 
