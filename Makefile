@@ -46,9 +46,12 @@ ORACLE_TESTS := common charge tariff
 # What the Windows program is checked for in a terminal under Wine: the whole calculations and
 # the other pictures, the recovery, the size notice, the console given back, and the one line
 # without a console on both streams. Wine's console reports no change of the terminal's size, so
-# the resize tests are the native build's; the locale's variables mean nothing on Windows.
+# the resize tests are the native build's; the locale's character set means nothing on Windows.
 WINDOWS_SCREENS := *ShowsThePicture.*:Recovery.*:Resize.TooSmallFromTheStart*:*WindowsConsole.*
 WINDOWS_SCREENS := $(WINDOWS_SCREENS):*NoPicturePossible*/InputFromNull:*NoPicturePossible*/OutputToNull
+# The messages in Finnish from the catalogue built into the program, by LANGUAGE and by the display
+# language (Wine's, from the locale).
+WINDOWS_SCREENS := $(WINDOWS_SCREENS):*NoPicturePossible*/InputFromNullInFinnish*
 
 .PHONY: release run testing test test-clang test-aarch64 bench fuzzing fuzz release-strict \
   package check-package windows test-windows package-windows clean

@@ -1,5 +1,6 @@
-# The operating system is reached from two folders only, the platform edge: files/ for the file
-# system and terminal/ for the terminal, each behind an interface in plain values. Every other
+# The operating system is reached from three folders only, the platform edge: files/ for the file
+# system, terminal/ for the terminal and messages/ for the message catalogues, each behind an
+# interface in plain values. Every other
 # folder under src/ is the portable core, and this check fails the build when one of its files
 # includes a header of an operating system, or the standard library's own doors to the file system
 # (<filesystem>, <fstream>) or to its error numbers (<cerrno>). main.cpp, which wires the edge to
@@ -11,7 +12,8 @@
 # given, is touched once the check passes.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
-set(edge_folders files terminal)
+# messages/ reaches the system's gettext and, on Windows, the user's display language.
+set(edge_folders files terminal messages)
 set(platform_headers
     unistd.h fcntl.h termios.h signal.h csignal dirent.h poll.h pwd.h grp.h dlfcn.h spawn.h
     errno.h cerrno filesystem fstream

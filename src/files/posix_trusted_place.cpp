@@ -45,7 +45,9 @@ class Walk {
         at = parentOf(at);
         continue;
       }
-      const std::string next = (at == "/" ? "/" : at + "/") + name;
+      std::string next = at;
+      if (next != "/") next.push_back('/');
+      next += name;
       if (!last && trusted_.contains(next)) {
         at = next;
         continue;
@@ -55,8 +57,9 @@ class Walk {
       if (S_ISLNK(status.st_mode)) {
         const std::optional<std::string> target = linkTarget(next, status);
         if (!target || ++links > kMostLinks) return false;
-        rest = *target + "/" + rest;
-        if (target->starts_with('/')) at = "/";
+        rest.insert(0, 1, '/');
+        rest.insert(0, *target);
+        if (target->starts_with('/')) at.erase(1);
         continue;
       }
       if (!byTrustedUser(status)) return false;

@@ -23,7 +23,8 @@ std::string normalizedCodeset(std::string_view codeset) {
     onlyDigits = onlyDigits && std::isdigit(static_cast<unsigned char>(c)) != 0;
     normalized.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
-  return onlyDigits ? "iso" + normalized : normalized;
+  if (onlyDigits) normalized.insert(0, "iso");
+  return normalized;
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -61,7 +62,8 @@ std::vector<std::string> languageVariants(std::string_view language) {
   std::vector<std::string> codesets;
   if (!codeset.empty()) {
     codesets.emplace_back(codeset);
-    const std::string normalized = "." + normalizedCodeset(codeset.substr(1));
+    std::string normalized = ".";
+    normalized += normalizedCodeset(codeset.substr(1));
     if (normalized != codeset) codesets.push_back(normalized);
   }
   codesets.emplace_back();

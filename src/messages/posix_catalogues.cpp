@@ -39,19 +39,22 @@ std::vector<std::string> cataloguesMaybeOpened(const std::string& directory, con
     if (!aliases) aliases = localeAliases();
     if (std::string alias = aliasIn(*aliases, language); !alias.empty()) names.push_back(alias);
     for (const std::string& name : names) {
-      for (const std::string& variant : languageVariants(name))
-        paths.push_back(directory + "/" + variant + "/LC_MESSAGES/" TIRMO_DOMAIN ".mo");
+      for (const std::string& variant : languageVariants(name)) {
+        paths.push_back(directory);
+        paths.back().append("/").append(variant).append("/LC_MESSAGES/" TIRMO_DOMAIN ".mo");
+      }
     }
   }
   return paths;
 }
 
 // Chooses the language as every GNU program does, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG,
-// and nothing else of the locale. Done when the first message is needed rather than at the
-// start, since the full-screen program needs none before its first frame: the locale's
-// LC_MESSAGES, the alias file and the look at the catalogues' place are 9 of the 40 system calls
-// from exec to the first frame in a Finnish locale (strace -c), saved on every start. False, for
-// the English texts, in the C locale and where a catalogue could come from another user.
+// and nothing else of the locale. Done when the first message is wanted rather than at the
+// start, since the full-screen program needs none before its first frame: measured with strace -c
+// from exec to Esc on the first frame under LANG=fi_FI.UTF-8, 268 system calls instead of 272
+// (the locale's LC_MESSAGES opened and looked at, the program's own path read), and the look at
+// the catalogues' place and the alias file on top of those where it is done. False, for the
+// English texts, in the C locale and where a catalogue could come from another user.
 bool chooseLanguage() {
   const char* locale = std::setlocale(LC_MESSAGES, "");
   if (locale == nullptr) return false;

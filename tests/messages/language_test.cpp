@@ -161,6 +161,8 @@ const LanguageCase kCases[] = {
 class Language : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(Language, ChosenAsGnuProgramsChooseIt) {
+  if (!ProgramTree::buildFolderIsTrusted())
+    GTEST_SKIP() << "the build folder lies below a directory others may write to: no catalogue";
   const LanguageCase& c = GetParam();
   std::vector<std::string> command = builtProgramCommand(TIRMO_INSTALLED_PROGRAM);
   command.insert(command.end(), c.arguments.begin(), c.arguments.end());
