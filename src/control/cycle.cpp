@@ -18,7 +18,8 @@ void closeAllFiles(Program& program) {
 
 namespace {
 
-// Steps 3 to the end of a cycle, in their fixed order.
+// A cycle once its files are closed: the tariffs read afresh, the questions and the result, in
+// their fixed order.
 void runStages(Program& program) {
   ProgramValues& values = program.values;
   screen::TextConsole& console = program.console;
@@ -26,7 +27,7 @@ void runStages(Program& program) {
   values.entry.duration = 0;
   values.charge = {};
   values.entry.callCount = 0;
-  console.setColour(9, 1);
+  console.setColour(screen::Role::kBoxLight, screen::Role::kPanel);
   console.clearScreen();
   tariff::readTariffs(values.tariffs, program.file1);
   screen::paintMainScreen(console, shell);

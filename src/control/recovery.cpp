@@ -6,9 +6,9 @@
 #include "common/cp437.h"
 #include "common/failure.h"
 #include "dialogue/endings.h"
+#include "display/keys.h"
 #include "files/private_directory.h"
 #include "messages/messages.h"
-#include "screen/keys.h"
 
 namespace tirmo::control {
 namespace {
@@ -26,27 +26,27 @@ constexpr std::string_view kExplanation[] = {
 };
 
 // Runs one file operation of the recovery; its failure ends the program with a report in the
-// user's language that names the file (report's %s) and the failure's number (its %d).
+// user's language that names the file (report's {1}) and the failure's number (its {2}).
 template <typename Operation>
 void orFailWhileRecovering(const char* report, const std::string& file, Operation operation) {
   try {
     operation();
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
-        messages::formatted(report, file.c_str(), static_cast<int>(failure.number))};
+        messages::formatted(report, {file, std::to_string(static_cast<int>(failure.number))})};
   }
 }
 
 // The typed field, once the user has chosen to go on.
 std::string explainAndAsk(Program& program) {
   screen::TextConsole& console = program.console;
-  console.setColour(7, 0);
+  console.setColour(screen::Role::kMessage, screen::Role::kMessageBackground);
   console.clearScreen();
   for (std::string_view line : kExplanation) {
     console.printText(common::cp437::fromUtf8(line));
     console.newLine();
   }
-  if (console.readKey() == screen::kEsc) dialogue::endAfterMode80(program.shell);
+  if (console.readKey() == display::kEsc) dialogue::endAfterMode80(program.shell);
   console.locate(6, 1);
   return console.readField("C:\\");
 }
@@ -56,13 +56,13 @@ void runBatchFile(Program& program, const std::string& field) {
   const std::string root = files::temporaryRoot();
   std::optional<files::PrivateDirectory> directory;
   orFailWhileRecovering(
-      messages::translated("cannot make a directory for the batch file in %s (error %d)"), root,
+      messages::translated("cannot make a directory for the batch file in {1} (error {2})"), root,
       [&] { directory.emplace(root); });
   const std::string batch = directory->file(kBatchName);
-  orFailWhileRecovering(messages::translated("cannot write the batch file %s (error %d)"), batch,
+  orFailWhileRecovering(messages::translated("cannot write the batch file {1} (error {2})"), batch,
                         [&] { files::writeFile(batch, "@echo off\r\ncd\\" + field); });
   program.shell.runCommand(batch);
-  orFailWhileRecovering(messages::translated("cannot remove the batch file %s (error %d)"), batch,
+  orFailWhileRecovering(messages::translated("cannot remove the batch file {1} (error {2})"), batch,
                         [&] { files::removeFile(batch); });
 }
 
@@ -77,8 +77,8 @@ void recoverMissingFiles(Program& program) {
     runBatchFile(program, field);
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
-        messages::formatted(messages::translated("error %d while looking for the files"),
-                            static_cast<int>(failure.number))};
+        messages::formatted(messages::translated("error {1} while looking for the files"),
+                            {std::to_string(static_cast<int>(failure.number))})};
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "common/failure.h"
 #include "dialogue/endings.h"
-#include "screen/keys.h"
+#include "display/keys.h"
 #include "screen/layout.h"
 
 namespace tirmo::dialogue {
@@ -28,7 +28,7 @@ constexpr std::array<Answer, 4> kAnswers = {{
 
 charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpreter& shell) {
   for (;;) {
-    console.setColour(15);
+    console.setColour(screen::Role::kLabel);
     console.locate(9, 6);
     console.printText("Paikallispuhelu vai Kaukopuhelu?");
     console.newLine();
@@ -36,11 +36,11 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
     console.printText("[ P ] / [ K ]");
     console.newLine();
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) endAfterMode80(shell);
+    if (key == display::kEsc) endAfterMode80(shell);
     for (const Answer& answer : kAnswers) {
       if (key != answer.key) continue;
       console.locate(9, 43);
-      console.setColour(14);
+      console.setColour(screen::Role::kChosen);
       console.printText(answer.text);
       console.newLine();
       return answer.callType;
@@ -50,9 +50,9 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
 
 int askBand(screen::TextConsole& console, std::span<const std::string> bandLabels) {
   for (;;) {
-    console.setColour(14);
+    console.setColour(screen::Role::kField);
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) throw common::ProgramEnd{};
+    if (key == display::kEsc) throw common::ProgramEnd{};
     if (key < '1' || key > '0' + static_cast<int>(bandLabels.size())) continue;
     const int band = key - '0';
     console.locate(screen::bandLabelRow(band), screen::kBandLabelColumn);

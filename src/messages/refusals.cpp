@@ -9,7 +9,7 @@ std::string terminalWithoutPictures(const char* term) {
     return translated("the terminal cannot move its cursor or show colours (TERM is not set)");
   }
   return formatted(
-      translated("the terminal cannot move its cursor or show colours (TERM is \"%s\")"), term);
+      translated("the terminal cannot move its cursor or show colours (TERM is \"{1}\")"), {term});
 }
 
 std::string consoleWithoutEscapeSequences() {

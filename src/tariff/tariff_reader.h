@@ -58,6 +58,12 @@ inline constexpr std::array<TariffGroup, 6> kTariffGroups = {{
     {"# Muut", "bandLaterRate", &TariffTable::bandLaterRate},
 }};
 
+// Whether a line as the reader reads it is group's marker line: the one rule, which the reader's
+// search and a checker of tariff files both apply.
+constexpr bool isMarkerLine(std::string_view line, const TariffGroup& group) {
+  return line.starts_with(group.marker);
+}
+
 // Stores value line `value` (from 0) of group into its field: a number field gets parseNumber of
 // the line, rounded to the field's type (a failure when too large for it); a label the whole line.
 void storeValue(TariffTable& table, const TariffGroup& group, int value, std::string_view line);
@@ -109,6 +115,6 @@ std::string findTariffFile();
 void readTariffs(TariffTable& table, std::optional<TariffFile>& file1);
 
 // The same read from an open file at its start, telling observer of every step.
-void readTariffs(TariffFile& file, TariffTable& table, ReadObserver& observer);
+void readTariffs(TariffTable& table, TariffFile& file, ReadObserver& observer);
 
 }  // namespace tirmo::tariff

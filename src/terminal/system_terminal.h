@@ -10,7 +10,7 @@
 
 #include "terminal/terminal_traits.h"
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 #include "terminal/windows_terminal.h"
 #else
 #include "terminal/posix_terminal.h"
@@ -18,14 +18,18 @@
 
 namespace tirmo::terminal {
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 using SystemTerminal = WindowsTerminal;
 #else
 using SystemTerminal = PosixTerminal;
 #endif
 
-// What the terminal can show. On POSIX the environment tells it (detectTraits); a Windows console
-// takes UTF-8 and every colour.
+// Both standard input and standard output must be a terminal (a console on Windows); anything else
+// cannot show the picture nor deliver single keys.
+bool standardStreamsAreTerminal();
+
+// What the terminal can show. On POSIX the locale's character set and the environment tell it
+// (detectTraits); a Windows console takes UTF-8 and every colour.
 TerminalTraits systemTraits();
 
 // Why no picture can be drawn on the terminal, the message of the program's one line about it

@@ -1,16 +1,22 @@
-// system_terminal.h on POSIX: the terminal described by the environment's variables, and the
-// program's messages written as the locale allows.
+// system_terminal.h on POSIX: whether the standard streams are a terminal, the terminal described
+// by the environment's variables, and the program's messages written as the locale allows.
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "messages/refusals.h"
 #include "terminal/glyphs.h"
+#include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
 
+bool standardStreamsAreTerminal() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
+
 TerminalTraits systemTraits() {
-  return detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                      std::getenv("COLORTERM"), std::getenv("TERM"));
+  return detectTraits(localeCodeset(), std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
 std::optional<std::string> pictureRefusal() {
