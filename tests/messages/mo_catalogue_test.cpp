@@ -88,8 +88,9 @@ TEST(MoCatalogue, DamagedGivesNoTranslationAndReadsNothingOutside) {
     const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + static_cast<long>(size));
     const messages::MoCatalogue catalogue(cut);
     for (const std::string& message : {probe, last}) {
-      if (const char* found = catalogue.translation(message.c_str()))
+      if (const char* found = catalogue.translation(message.c_str())) {
         EXPECT_STREQ(found, whole.translation(message.c_str()));
+      }
     }
   }
   for (std::size_t at = 8; at < 28 + 16 * 8 && at + 4 <= bytes.size(); at += 4) {
