@@ -24,8 +24,10 @@ std::vector<unsigned char> builtCatalogue() {
 }
 
 std::size_t word(const std::vector<unsigned char>& bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-         static_cast<std::size_t>(bytes[at + 3]) << 24;
+  std::size_t value = 0;
+  for (std::size_t i = 4; i-- > 0;)
+    value = value << 8 | bytes[at + i];
+  return value;
 }
 
 // The messages of the catalogue, each with its plural form when it has one, as the file lists
