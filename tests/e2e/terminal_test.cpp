@@ -568,5 +568,29 @@ TEST(WindowsConsole, GivenBackAsFoundAfterEsc) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
+// A console whose input handle cannot be read (the harness gives the program the console's output
+// as its input): the first key typed makes the read fail, and the program ends with its line and
+// the console given back, where it once waited on the handle again and again for ever.
+TEST(WindowsConsole, AnInputThatCannotBeReadEndsTheProgramWithItsLine) {
+  if (std::getenv("TIRMO_PROGRAM") == nullptr) GTEST_SKIP() << "for the Windows program only";
+  PaneOptions options;
+  options.rows = 27;
+  options.environment = {"TIRMO_HARNESS_INPUT=output"};
+  Started started(kTariffs, options);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  pane.typeKeys("+");
+  ASSERT_EQ(pane.waitForExit(), 1);
+  // Wine's console writes the line where its own buffer has the cursor, which the picture's
+  // sequences never moved: from row 25, broken where that buffer's row ends.
+  std::string below;
+  for (std::size_t row = 24; row < pane.capture().text.size(); ++row)
+    below += pane.capture().text[row];
+  EXPECT_NE(below.find("tirmo: the console refused the call ReadConsoleInputW (Windows error "),
+            std::string::npos)
+      << below;
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
 }  // namespace
 }  // namespace tirmo::testing
