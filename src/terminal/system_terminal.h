@@ -36,9 +36,10 @@ bool standardStreamsAreTerminal();
 // (detectTraits); a Windows console and the page's terminal emulator take UTF-8 and every colour.
 TerminalTraits systemTraits();
 
-// Why no picture can be drawn on the terminal, as the program's one line about it; nothing when it
-// can. On POSIX a TERM that cannot move the cursor or show colours (drawsPictures); a console
-// and the page's terminal emulator take the escape sequences the picture needs.
+// Why no picture can be drawn on the terminal, the message of the program's one line about it
+// (messages::programLine); nothing when it can. On POSIX a TERM that cannot move the cursor or
+// show colours (drawsPictures); a console and the page's terminal emulator take the escape
+// sequences the picture needs.
 std::optional<std::string> pictureRefusal();
 
 // Writes a text of the program's own (UTF-8) on stdout or stderr as the stream takes it: on POSIX
