@@ -418,6 +418,7 @@ struct ArgumentsCase {
   const char* file;    // a tariff file of this name in the directory; none if null
   const char* answer;  // the pane shows a row that begins so
   bool windowsOnly;
+  const char* language = nullptr;  // LANGUAGE, for the messages' language
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* out) {
@@ -434,6 +435,7 @@ TEST_P(CommandLineInATerminal, AnswersAsTyped) {
   PaneOptions options;
   options.arguments = c.arguments;
   options.environment = {"LC_ALL=C.UTF-8"};
+  if (c.language != nullptr) options.environment.push_back(std::string("LANGUAGE=") + c.language);
   Started started(kNoFiles, options);
   if (c.file != nullptr) started.directory.write(c.file, TariffFixture{}.bytes());
   TmuxPane& pane = *started.pane;
@@ -458,7 +460,14 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         ArgumentsCase{"NameWithOmega", {"--check", "Ωmega.cfg"}, "Ωmega.cfg", "Ωmega.cfg", false},
         ArgumentsCase{"SlashQuestionMark", {"/?"}, nullptr, "Usage: tirmo", true},
-        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true}),
+        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true},
+        ArgumentsCase{"SlashQuestionMarkInFinnish", {"/?"}, nullptr, "Käyttö: tirmo", true, "fi"},
+        ArgumentsCase{"TheFinnishManualNamedInFinnish",
+                      {"/?"},
+                      nullptr,
+                      "Koko ohje: tirmo.fi.html",
+                      true,
+                      "fi"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
