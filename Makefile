@@ -6,6 +6,8 @@ RELEASE := build/release
 TESTING := build/test
 STRICT := build/strict
 PACKAGE := build/package
+# The program built as debian/rules builds it (the C++ runtime shared), for the benchmarks.
+DEBIAN_LIKE := build/bench-debian
 FUZZING := build/fuzz
 # How long `make fuzz` runs each target, in how many processes at once, and which targets (the
 # names in fuzz/corpus; empty for all).
@@ -128,13 +130,17 @@ test-windows: testing
 	  TIRMO_PROGRAM="$(WINE) $(CURDIR)/$(WINDOWS_TESTING)/tests/console_harness.exe $(CURDIR)/$(WINDOWS_TESTING)/tirmo.exe" \
 	  $(TESTING)/tests/e2e_tests --gtest_filter='$(WINDOWS_SCREENS)'
 
-# Google Benchmark must be there before the release build is configured, or it is not found.
+# Google Benchmark must be there before the release build is configured, or it is not found. The
+# terminal benchmark sets the program beside its build as debian/rules makes it too.
 bench:
 	@scripts/install-deps bench
 	@$(call quietly,scripts/configure-hardened $(RELEASE) $(PROGRAM_ONLY) -DTIRMO_BENCHMARKS=ON)
 	@$(call quietly,cmake --build $(RELEASE) -j $(JOBS))
+	@$(call quietly,scripts/configure-hardened $(DEBIAN_LIKE) -DCMAKE_BUILD_TYPE=None \
+	  -DBUILD_TESTING=OFF -DTIRMO_STATIC_CXX_RUNTIME=OFF)
+	@$(call quietly,cmake --build $(DEBIAN_LIKE) --target tirmo -j $(JOBS))
 	@scripts/run-benchmarks $(RELEASE)
-	@scripts/bench-terminal
+	@scripts/bench-terminal $(RELEASE) $(DEBIAN_LIKE)
 
 # The fuzz targets, built with clang in a build of their own, each run for FUZZ_SECONDS.
 fuzzing:
