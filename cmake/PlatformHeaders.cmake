@@ -1,28 +1,37 @@
-# The operating system is reached from two folders only, the platform edge: files/ for the file
-# system and terminal/ for the terminal, each behind an interface in plain values. Every other
-# folder under src/ is the portable core, and this check fails the build when one of its files
-# includes a header of an operating system, or the standard library's own doors to the file system
-# (<filesystem>, <fstream>) or to its error numbers (<cerrno>). main.cpp, which wires the edge to
-# the core, stands outside the folders and is not checked.
+# The operating system is reached from the edge folders only (cmake/Platforms.cmake): files/ for
+# the file system, terminal/ for the terminal and messages/ for the message catalogues, each
+# behind an interface in plain values. Every other folder under src/ is the portable core, and
+# this check fails the build when one of its files includes a header of an operating system (its
+# calls, its signals, its locales and message catalogues), or the standard library's own doors to
+# the file system (<filesystem>, <fstream>), to its error numbers (<cerrno>), to its signals
+# (<csignal>) or to the locales (<clocale>, <locale>). main.cpp, which wires the edge to the core,
+# stands outside the folders and is not checked.
 #
-#   cmake -DSOURCE_DIR=<src> [-DSTAMP=<file>] -P PlatformHeaders.cmake
+#   cmake -DSOURCE_DIR=<src> -DEDGE_FOLDERS=<folder;...> [-DSTAMP=<file>] -P PlatformHeaders.cmake
 #
 # writes every offending include as "file:line: error: ..." and ends with an error; STAMP, when
 # given, is touched once the check passes.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
-set(edge_folders files terminal)
+if(NOT EDGE_FOLDERS)
+  message(FATAL_ERROR "EDGE_FOLDERS names no folder")
+endif()
+list(JOIN EDGE_FOLDERS "/, " edges)
+set(edges "${edges}/")
 set(platform_headers
-    unistd.h fcntl.h termios.h signal.h csignal dirent.h poll.h pwd.h grp.h dlfcn.h spawn.h
+    unistd.h fcntl.h termios.h dirent.h poll.h pwd.h grp.h dlfcn.h spawn.h
     errno.h cerrno filesystem fstream
-    windows.h winbase.h io.h direct.h conio.h process.h)
-set(platform_prefixes sys/ arpa/ netinet/ linux/ asm/ mach/)
+    signal.h csignal
+    locale.h clocale locale langinfo.h libintl.h nl_types.h iconv.h
+    windows.h winbase.h io.h direct.h conio.h process.h
+    emscripten.h)
+set(platform_prefixes sys/ arpa/ netinet/ linux/ asm/ mach/ emscripten/)
 
 file(GLOB folders LIST_DIRECTORIES true ${SOURCE_DIR}/*)
 set(offences 0)
 foreach(folder ${folders})
   get_filename_component(name ${folder} NAME)
-  if(NOT IS_DIRECTORY ${folder} OR name IN_LIST edge_folders)
+  if(NOT IS_DIRECTORY ${folder} OR name IN_LIST EDGE_FOLDERS)
     continue()
   endif()
   file(GLOB sources ${folder}/*.h ${folder}/*.cpp)
@@ -50,7 +59,7 @@ foreach(folder ${folders})
       if(platform)
         file(RELATIVE_PATH shown ${SOURCE_DIR}/.. ${source})
         message(NOTICE "${shown}:${number}: error: ${name}/ includes <${header}>, an "
-                       "operating-system header: only files/ and terminal/ may")
+                       "operating-system header: only ${edges} may")
         math(EXPR offences "${offences} + 1")
       endif()
     endforeach()
@@ -58,8 +67,7 @@ foreach(folder ${folders})
 endforeach()
 
 if(offences GREATER 0)
-  message(FATAL_ERROR "${offences} include(s) of an operating-system header outside files/ and "
-                      "terminal/")
+  message(FATAL_ERROR "${offences} include(s) of an operating-system header outside ${edges}")
 endif()
 if(STAMP)
   file(TOUCH ${STAMP})

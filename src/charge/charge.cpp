@@ -19,24 +19,29 @@ common::Extended callsCharge(const tariff::TariffTable& tariffs, const CallEntry
   return entry.callCount * common::Extended{tariffs.perCallCharge};
 }
 
+// What a local call costs; a long-distance call costs that and its band's rates.
+common::Extended localCharge(const tariff::TariffTable& tariffs, const CallEntry& entry) {
+  return unitsCharge(tariffs, entry) + callsCharge(tariffs, entry);
+}
+
 }  // namespace
 
 float computeLocalCharge(const tariff::TariffTable& tariffs, const CallEntry& entry) {
-  return common::storeFloat(unitsCharge(tariffs, entry) + callsCharge(tariffs, entry));
+  return common::storeFloat(localCharge(tariffs, entry));
 }
 
 float computeLongDistanceCharge(const tariff::TariffTable& tariffs, const CallEntry& entry,
                                 int band) {
   const auto index = static_cast<std::size_t>(band - 1);
   const common::Extended firstRate = tariffs.bandFirstRate[index];
-  const common::Extended a = unitsCharge(tariffs, entry);
-  const common::Extended b = callsCharge(tariffs, entry);
-  if (11 > entry.duration) return common::storeFloat((a + b) + firstRate * entry.duration);
+  const common::Extended local = localCharge(tariffs, entry);
+  if (11 > entry.duration) return common::storeFloat(local + firstRate * entry.duration);
   // perUnitCharge is due for every unit, the tenth and those beyond it alike; only the band rate
   // changes after the tenth unit. So with tariffs of zero or more a longer call never costs less.
-  const common::Extended c = common::Extended{tariffs.bandLaterRate[index]} * (entry.duration - 10);
-  const common::Extended e = firstRate * 10;
-  return common::storeFloat(((a + b) + c) + e);
+  const common::Extended laterUnits =
+      common::Extended{tariffs.bandLaterRate[index]} * (entry.duration - 10);
+  const common::Extended firstTenUnits = firstRate * 10;
+  return common::storeFloat((local + laterUnits) + firstTenUnits);
 }
 
 void splitCharge(ChargeResult& result) {

@@ -76,7 +76,7 @@ void takeTheRest(tariff::TariffFile& file) {
 void readRecorded(tariff::TariffFile& file, ReadRecord& record, ReadListener& listener) {
   file.teeTo(&listener);
   try {
-    tariff::readTariffs(file, record.table, listener);
+    tariff::readTariffs(record.table, file, listener);
   } catch (const common::RunTimeFailure&) {
     // Heard through readEnds.
   }

@@ -1,6 +1,10 @@
 // The two ways control leaves a stage other than by returning: a run-time failure, which abandons
-// the cycle and is caught by the trap alone, and the end of the program, which leaves the cycle
-// for good. Every subsystem raises them; only the cycle catches them.
+// the cycle, and the end of the program, which leaves the cycle for good. Every subsystem raises
+// them. In the calculator the cycle catches both, and the recovery turns a failure of its own into
+// a FatalFailure for main. A failure is caught elsewhere only where it is an answer rather than an
+// end: the checker reports a file it cannot open or read, readWholeFile gives no content for a
+// file it cannot read, and the observed read of the tariffs tells its observer before it throws
+// the failure on.
 #pragma once
 
 #include <cstdint>

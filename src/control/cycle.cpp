@@ -18,7 +18,8 @@ void closeAllFiles(Program& program) {
 
 namespace {
 
-// Steps 3 to the end of a cycle, in their fixed order.
+// A cycle once its files are closed: the tariffs read afresh, the questions and the result, in
+// their fixed order.
 void runStages(Program& program) {
   ProgramValues& values = program.values;
   screen::TextConsole& console = program.console;

@@ -6,9 +6,9 @@
 #include "common/cp437.h"
 #include "common/failure.h"
 #include "dialogue/endings.h"
+#include "display/keys.h"
 #include "files/private_directory.h"
 #include "messages/messages.h"
-#include "screen/keys.h"
 
 namespace tirmo::control {
 namespace {
@@ -46,7 +46,7 @@ std::string explainAndAsk(Program& program) {
     console.printText(common::cp437::fromUtf8(line));
     console.newLine();
   }
-  if (console.readKey() == screen::kEsc) dialogue::endAfterMode80(program.shell);
+  if (console.readKey() == display::kEsc) dialogue::endAfterMode80(program.shell);
   console.locate(6, 1);
   return console.readField("C:\\");
 }

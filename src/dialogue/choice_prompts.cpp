@@ -5,7 +5,7 @@
 
 #include "common/failure.h"
 #include "dialogue/endings.h"
-#include "screen/keys.h"
+#include "display/keys.h"
 #include "screen/layout.h"
 
 namespace tirmo::dialogue {
@@ -36,7 +36,7 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
     console.printText("[ P ] / [ K ]");
     console.newLine();
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) endAfterMode80(shell);
+    if (key == display::kEsc) endAfterMode80(shell);
     for (const Answer& answer : kAnswers) {
       if (key != answer.key) continue;
       console.locate(9, 43);
@@ -52,7 +52,7 @@ int askBand(screen::TextConsole& console, std::span<const std::string> bandLabel
   for (;;) {
     console.setColour(14);
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) throw common::ProgramEnd{};
+    if (key == display::kEsc) throw common::ProgramEnd{};
     if (key < '1' || key > '0' + static_cast<int>(bandLabels.size())) continue;
     const int band = key - '0';
     console.locate(screen::bandLabelRow(band), screen::kBandLabelColumn);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogue/endings.h"
-#include "screen/keys.h"
+#include "display/keys.h"
 #include "screen/layout.h"
 
 namespace tirmo::dialogue {
@@ -53,8 +53,8 @@ std::int32_t stepEntry(screen::TextConsole& console, shell::CommandInterpreter& 
     clamp(value);
     display(console, value, row, column);
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) endAfterMode80(shell);
-    if (key == screen::kEnter) return value;
+    if (key == display::kEsc) endAfterMode80(shell);
+    if (key == display::kEnter) return value;
     for (const Step& step : kSteps) {
       if (key == step.key) value += step.change;
     }

@@ -5,7 +5,7 @@
 
 #include "common/cp437.h"
 #include "dialogue/endings.h"
-#include "screen/keys.h"
+#include "display/keys.h"
 
 namespace tirmo::dialogue {
 namespace {
@@ -74,8 +74,8 @@ void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpre
 void waitForNextCycle(screen::TextConsole& console, shell::CommandInterpreter& shell) {
   for (;;) {
     const std::uint8_t key = console.readKey();
-    if (key == screen::kEsc) endAfterMode80(shell);
-    if (key == screen::kEnter) return;
+    if (key == display::kEsc) endAfterMode80(shell);
+    if (key == display::kEnter) return;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "common/failure.h"
-#include "screen/keys.h"
+#include "display/keys.h"
 
 namespace tirmo::screen {
 namespace {
@@ -75,10 +75,10 @@ std::string TextConsole::readField(std::string_view prompt) {
   for (;;) {
     present();
     const display::Key key = terminal_.readKey();
-    if (key.character == kEnter) break;
+    if (key.character == display::kEnter) break;
     if (key.character == '\b' || key.leftArrow) {
       if (!line.empty()) eraseLast();
-    } else if (key.character == kEsc) {
+    } else if (key.character == display::kEsc) {
       while (!line.empty())
         eraseLast();
     } else if (line.size() < kFieldLimit) {

@@ -23,13 +23,13 @@ std::string raisedToCapitals(std::string_view name) {
   return raised;
 }
 
-// Calls the one of the handlers that takes the kind of field place.
+// One handler for each kind of field place, as one overload set for std::visit.
 template <typename... Handlers>
-struct ForEachPlace : Handlers... {
+struct PlaceHandlers : Handlers... {
   using Handlers::operator()...;
 };
 template <typename... Handlers>
-ForEachPlace(Handlers...) -> ForEachPlace<Handlers...>;
+PlaceHandlers(Handlers...) -> PlaceHandlers<Handlers...>;
 
 // The observer of the program's own reads: it hears nothing, and as its calls compile to nothing
 // the program's read is the same code it would be without observers.
@@ -108,7 +108,7 @@ void readTariffs(TariffTable& table, std::optional<TariffFile>& file1) {
   readGroups(table, *file1, none);
 }
 
-void readTariffs(TariffFile& file, TariffTable& table, ReadObserver& observer) {
+void readTariffs(TariffTable& table, TariffFile& file, ReadObserver& observer) {
   try {
     readGroups(table, file, observer);
   } catch (const common::RunTimeFailure& failure) {
@@ -121,7 +121,7 @@ void readTariffs(TariffFile& file, TariffTable& table, ReadObserver& observer) {
 void storeValue(TariffTable& table, const TariffGroup& group, int value, std::string_view line) {
   const auto band = static_cast<std::size_t>(value);
   std::visit(
-      ForEachPlace{
+      PlaceHandlers{
           [&](float TariffTable::*field) { table.*field = common::storeFloat(parseNumber(line)); },
           [&](std::array<float, kBands> TariffTable::*field) {
             (table.*field)[band] = common::storeFloat(parseNumber(line));
@@ -137,7 +137,7 @@ void storeValue(TariffTable& table, const TariffGroup& group, int value, std::st
 StoredValue storedValue(const TariffTable& table, const TariffGroup& group, int value) {
   const auto band = static_cast<std::size_t>(value);
   return std::visit(
-      ForEachPlace{
+      PlaceHandlers{
           [&](float TariffTable::*field) -> StoredValue { return table.*field; },
           [&](std::array<float, kBands> TariffTable::*field) -> StoredValue {
             return (table.*field)[band];

@@ -109,6 +109,6 @@ std::string findTariffFile();
 void readTariffs(TariffTable& table, std::optional<TariffFile>& file1);
 
 // The same read from an open file at its start, telling observer of every step.
-void readTariffs(TariffFile& file, TariffTable& table, ReadObserver& observer);
+void readTariffs(TariffTable& table, TariffFile& file, ReadObserver& observer);
 
 }  // namespace tirmo::tariff

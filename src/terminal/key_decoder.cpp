@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "common/cp437.h"
+#include "display/keys.h"
+#include "terminal/sequences.h"
 
 namespace tirmo::terminal {
 namespace {
-
-constexpr char kEscape = '\x1b';
 
 // A control sequence longer than this is not a key report; it is cut there, so that a terminal
 // that never ends one cannot make the decoder hold bytes without bound.
@@ -67,7 +67,7 @@ Unit controlSequence(std::string_view bytes, std::size_t from, bool complete,
 // Everything that starts with Esc. Only the plain Left arrow, in either cursor key mode, is told
 // apart; with a modifier it is a key 0 like the other cursor keys.
 Unit escapeUnit(std::string_view bytes, bool complete, const KeyboardEncoding* encoding) {
-  if (bytes.size() == 1) return complete ? Unit{1, {27, false}} : kNeedMore;
+  if (bytes.size() == 1) return complete ? Unit{1, {display::kEsc, false}} : kNeedMore;
   switch (bytes[1]) {
     case '[':
       // The Linux console's F1..F5 are ESC [ [ A..E, one byte longer than any other CSI.
@@ -78,11 +78,11 @@ Unit escapeUnit(std::string_view bytes, bool complete, const KeyboardEncoding* e
       return controlSequence(bytes, 2, complete, "\x1b[D");
     case 'O':
       return controlSequence(bytes, 2, complete, "\x1bOD");
-    case kEscape: {
+    case static_cast<char>(display::kEsc): {
       // Some terminals send Alt with a cursor or function key as Esc before its sequence;
       // otherwise the first of two Escs is the Esc key.
-      if (bytes.size() == 2) return complete ? Unit{1, {27, false}} : kNeedMore;
-      if (bytes[2] != '[' && bytes[2] != 'O') return {1, {27, false}};
+      if (bytes.size() == 2) return complete ? Unit{1, {display::kEsc, false}} : kNeedMore;
+      if (bytes[2] != '[' && bytes[2] != 'O') return {1, {display::kEsc, false}};
       Unit sequence = escapeUnit(bytes.substr(1), complete, encoding);
       return sequence.length == 0 ? kNeedMore : Unit{sequence.length + 1, {}};
     }
@@ -97,7 +97,7 @@ Unit escapeUnit(std::string_view bytes, bool complete, const KeyboardEncoding* e
 
 Unit nextUnit(std::string_view bytes, bool complete, const KeyboardEncoding* encoding) {
   std::uint8_t byte = byteAt(bytes, 0);
-  if (byte == kEscape) return escapeUnit(bytes, complete, encoding);
+  if (byte == display::kEsc) return escapeUnit(bytes, complete, encoding);
   if (byte >= 0x80) return character(bytes, complete, encoding);
   // Backspace comes as DEL from most terminals and as Ctrl+H from some; both are Backspace (8).
   return {1, {byte == 127 ? std::uint8_t{8} : byte, false}};

@@ -351,10 +351,6 @@ void installHandlers() {
 
 }  // namespace
 
-bool standardStreamsAreTerminal() {
-  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-}
-
 PosixTty::PosixTty() {
   Hold held;
   if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) {

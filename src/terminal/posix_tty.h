@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "terminal/presenter.h"
-#include "terminal/standard_streams.h"
+#include "terminal/terminal_size.h"
 
 namespace tirmo::terminal {
 

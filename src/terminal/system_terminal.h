@@ -10,7 +10,7 @@
 
 #include "terminal/terminal_traits.h"
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 #include "terminal/windows_terminal.h"
 #else
 #include "terminal/posix_terminal.h"
@@ -18,11 +18,15 @@
 
 namespace tirmo::terminal {
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 using SystemTerminal = WindowsTerminal;
 #else
 using SystemTerminal = PosixTerminal;
 #endif
+
+// Both standard input and standard output must be a terminal (a console on Windows); anything else
+// cannot show the picture nor deliver single keys.
+bool standardStreamsAreTerminal();
 
 // What the terminal can show. On POSIX the environment tells it (detectTraits); a Windows console
 // takes UTF-8 and every colour.

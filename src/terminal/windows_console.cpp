@@ -167,12 +167,6 @@ BOOL WINAPI onControlEvent(DWORD) {
 
 }  // namespace
 
-bool standardStreamsAreTerminal() {
-  DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
-         ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-}
-
 ConsoleState consoleState() {
   ConsoleState state;
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);

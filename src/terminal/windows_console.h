@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "terminal/presenter.h"
-#include "terminal/standard_streams.h"
+#include "terminal/terminal_size.h"
 #include "terminal/terminal_traits.h"
 
 namespace tirmo::terminal {

@@ -1,6 +1,7 @@
 #include "terminal/windows_keys.h"
 
 #include "common/cp437.h"
+#include "display/keys.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -42,8 +43,8 @@ void KeyEvents::take(const KEY_EVENT_RECORD& event) {
     return;
   }
   if (isModifier(event.wVirtualKeyCode)) return;
-  // Esc is 27 whatever the character the console reports with it (Wine reports none).
-  if (event.wVirtualKeyCode == VK_ESCAPE) return add({27, false}, repeats);
+  // Esc is Esc whatever the character the console reports with it (Wine reports none).
+  if (event.wVirtualKeyCode == VK_ESCAPE) return add({display::kEsc, false}, repeats);
   // Alt with a key is a key 0, as a terminal's Esc-prefixed character is; Alt with Ctrl is AltGr,
   // which types the characters of the keyboard's third level (@, £, $, {, [, ], }, \ and ~ on a
   // Finnish one).

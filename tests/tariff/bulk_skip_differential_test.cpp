@@ -70,7 +70,7 @@ Reading readInBulk() {
   TariffTable table;
   TariffFile file("TIRMO.CFG");
   try {
-    readTariffs(file, table, recorder);
+    readTariffs(table, file, recorder);
   } catch (const common::RunTimeFailure& failure) {
     EXPECT_EQ(failure.number, common::FailureNumber::InputPastEnd);
     reading.pastEnd = true;

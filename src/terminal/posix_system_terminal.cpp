@@ -1,5 +1,7 @@
-// system_terminal.h on POSIX: the terminal described by the environment's variables, and the
-// program's messages written as the locale allows.
+// system_terminal.h on POSIX: whether the standard streams are a terminal, the terminal described
+// by the environment's variables, and the program's messages written as the locale allows.
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "messages/messages.h"
@@ -7,6 +9,10 @@
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
+
+bool standardStreamsAreTerminal() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
 
 TerminalTraits systemTraits() {
   return detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),

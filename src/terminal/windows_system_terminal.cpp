@@ -1,5 +1,6 @@
-// system_terminal.h on Windows: the console's traits, and the program's messages written so that
-// every letter arrives, whatever the console's code page and wherever the stream goes.
+// system_terminal.h on Windows: whether the standard streams are a console, the console's traits,
+// and the program's messages written so that every letter arrives, whatever the console's code
+// page and wherever the stream goes.
 #include <windows.h>
 
 #include <algorithm>
@@ -36,6 +37,12 @@ std::string encodedForStream(const std::wstring& text) {
 }
 
 }  // namespace
+
+bool standardStreamsAreTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
+         ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
 
 TerminalTraits systemTraits() {
   return consoleTraits(true);
