@@ -262,7 +262,7 @@ double quantile(std::vector<double> values, double q) {
 }
 
 struct Figures {
-  std::string frame;  // the first frame's bytes
+  std::string frame;         // the first frame's bytes
   double stepBytes[3] = {};  // "+", ".", "*"
   double leastPlusBytes = 0;
   std::vector<double> startups;  // each net of the baseline's
@@ -337,7 +337,8 @@ int main(int argc, char** argv) {
     pinnedProcessor = std::atoi(argv[2]);
     first = 3;
   }
-  if (argc - first < 3) die("usage: pty_probe [--cpu N] REPETITIONS DIRECTORY NAME: PROGRAM... -- ...");
+  if (argc - first < 3)
+    die("usage: pty_probe [--cpu N] REPETITIONS DIRECTORY NAME: PROGRAM... -- ...");
   const int repetitions = std::atoi(argv[first]);
   const char* directory = argv[first + 1];
   std::vector<Program> programs;
@@ -385,7 +386,8 @@ int main(int argc, char** argv) {
       starts[which] = startup(directory, programs[which]);
     }
     baselines.push_back(starts[baseline]);
-    for (const std::size_t i : measured) figures[i].startups.push_back(starts[i] - starts[baseline]);
+    for (const std::size_t i : measured)
+      figures[i].startups.push_back(starts[i] - starts[baseline]);
   }
 
   for (int round = 0; round < kMemoryRounds; ++round) {
@@ -399,8 +401,10 @@ int main(int argc, char** argv) {
   // All running, one key to each in turn, so that all see the same machine.
   for (int round = 0; round < kLatencyRounds; ++round) {
     std::vector<Child> children;
-    for (const std::size_t i : measured) children.push_back(start(directory, programs[i]));
-    for (const Child& child : children) firstFrame(child);
+    for (const std::size_t i : measured)
+      children.push_back(start(directory, programs[i]));
+    for (const Child& child : children)
+      firstFrame(child);
     for (int key = 0; key < kLatencyKeys; ++key) {
       for (std::size_t k = 0; k < measured.size(); ++k) {
         const auto sent = Clock::now();
@@ -410,7 +414,8 @@ int main(int argc, char** argv) {
         figures[measured[k]].latencies.push_back(milliseconds(response.last - sent) * 1000);
       }
     }
-    for (const Child& child : children) stop(child);
+    for (const Child& child : children)
+      stop(child);
   }
 
   const Figures& floorFigures = figures[floor];
@@ -426,9 +431,9 @@ int main(int argc, char** argv) {
   };
 
   std::printf("  bytes sent       %10s %10s   %s\n", programs[0].name.c_str(), "floor", "others");
-  std::printf("  first frame      %10zu %10zu  %s\n", figures[0].frame.size(),
-              floorFigures.frame.size(),
-              others([&](std::size_t i) { return std::to_string(figures[i].frame.size()); }).c_str());
+  std::printf(
+      "  first frame      %10zu %10zu  %s\n", figures[0].frame.size(), floorFigures.frame.size(),
+      others([&](std::size_t i) { return std::to_string(figures[i].frame.size()); }).c_str());
   for (std::size_t s = 0; s < std::size(kStepKeys); ++s) {
     std::printf("  \"%s\" (after \"+\") %10.0f %10s  %s\n", std::string(kStepKeys[s]).c_str(),
                 figures[0].stepBytes[s], "",

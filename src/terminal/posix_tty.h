@@ -16,8 +16,8 @@ namespace tirmo::terminal {
 // Only one exists at a time: the signal handlers that restore the terminal share its state.
 class PosixTty {
  public:
-  // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written. Standard input
-  // and output must be a terminal.
+  // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written ahead of the
+  // first bytes written, in the same write. Standard input and output must be a terminal.
   PosixTty();
   ~PosixTty() { giveBack(); }
   PosixTty(const PosixTty&) = delete;
