@@ -94,7 +94,7 @@ std::string systemFailureReport(const std::error_code& error) {
   if (error == std::errc::not_enough_memory) {
     return std::string("tirmo: ") + translated("out of memory");
   }
-  return "tirmo: " + formatted(translated("system error %d"), error.value());
+  return "tirmo: " + formatted(translated("system error {1}"), {std::to_string(error.value())});
 }
 
 // Reports a failure that may have left too little memory to make the report with: then at least

@@ -16,6 +16,7 @@
 namespace tirmo::check {
 namespace {
 
+using messages::formatted;
 using messages::translated;
 using messages::translatedCount;
 using tariff::FieldType;
@@ -137,7 +138,7 @@ class Finder {
   // A repair: the command on the file named, or the filter for standard input. The commands are
   // the shell's, the same in every language.
   Hint repair(std::string_view onFile, std::string_view filter, std::string_view command) const {
-    return {0, sentence(standardInput_ ? filter : onFile, {sentence(command, {file_})})};
+    return {0, formatted(standardInput_ ? filter : onFile, {formatted(command, {file_})})};
   }
 
   void lineEnds() {
@@ -181,7 +182,7 @@ class Finder {
     const std::string letter =
         style_.utf8 ? quoted(common::cp437::fromUtf8(first->bytes), true) : name;
     add(first->line, Severity::Warning,
-        sentence(
+        formatted(
             translated("the file is UTF-8 text, and tirmo reads code page 437: {1} is written in "
                        "{2} bytes, which tirmo reads as {3}, so labels show wrongly and the "
                        "markers {4} and {5} never match"),
@@ -196,29 +197,29 @@ class Finder {
     const ReadLine& line = *search.marker;
     if (line.at.atLineStart()) return;
     add(line.at.line, Severity::Warning,
-        sentence(translated("tirmo reads the marker line {1} from character {2} of this line on, "
-                            "where it went on after it cut the line at 255 characters"),
-                 {marker(search.group), number(line.at.column)}));
+        formatted(translated("tirmo reads the marker line {1} from character {2} of this line on, "
+                             "where it went on after it cut the line at 255 characters"),
+                  {marker(search.group), number(line.at.column)}));
   }
 
   void valueLine(const ValueStep& step) {
     const ReadLine& line = step.line;
     if (!line.at.atLineStart()) {
       add(line.at.line, Severity::Warning,
-          sentence(translated("{1}: tirmo reads this value line from character {2} on, where it "
-                              "went on after it cut the line at 255 characters"),
-                   {field(step), number(line.at.column)}));
+          formatted(translated("{1}: tirmo reads this value line from character {2} on, where it "
+                               "went on after it cut the line at 255 characters"),
+                    {field(step), number(line.at.column)}));
     }
     if (line.cutTo && !line.cutTo->atLineStart()) cutLine(step);
     for (std::size_t group = 0; group < kTariffGroups.size(); ++group) {
-      if (!line.text.starts_with(kTariffGroups[group].marker)) continue;
+      if (!tariff::isMarkerLine(line.text, kTariffGroups[group])) continue;
       add(line.at.line, Severity::Warning,
-          sentence(kTariffGroups[step.group].type == FieldType::Text
-                       ? translated("{1}: its value line is the marker line {2}: tirmo takes it "
-                                    "as the value and no longer as a marker")
-                       : translated("{1}: its value line is the marker line {2}: tirmo takes it "
-                                    "as the value, read as 0, and no longer as a marker"),
-                   {field(step), marker(group)}),
+          formatted(kTariffGroups[step.group].type == FieldType::Text
+                        ? translated("{1}: its value line is the marker line {2}: tirmo takes it "
+                                     "as the value and no longer as a marker")
+                        : translated("{1}: its value line is the marker line {2}: tirmo takes it "
+                                     "as the value, read as 0, and no longer as a marker"),
+                    {field(step), marker(group)}),
           {missingValueLine(step)});
       return;
     }
@@ -231,9 +232,9 @@ class Finder {
 
   Hint missingValueLine(const ValueStep& step) const {
     const ReadLine& own = *searchOf(step.group).marker;
-    return {own.at.line, sentence(translated("a value line seems to be missing after the marker "
-                                             "line {1} of line {2}"),
-                                  {q(own.text.substr(0, 6)), number(own.at.line)})};
+    return {own.at.line, formatted(translated("a value line seems to be missing after the marker "
+                                              "line {1} of line {2}"),
+                                   {q(own.text.substr(0, 6)), number(own.at.line)})};
   }
 
   void cutLine(const ValueStep& step) {
@@ -244,9 +245,9 @@ class Finder {
                                      "line: make the line at most 254 characters long")});
     }
     add(line.at.line, Severity::Warning,
-        sentence(translated("{1}: the line reaches tirmo's limit of 255 characters: tirmo keeps "
-                            "the first 255 and reads on from character {2} as from a new line"),
-                 {field(step), number(line.cutTo->column)}),
+        formatted(translated("{1}: the line reaches tirmo's limit of 255 characters: tirmo keeps "
+                             "the first 255 and reads on from character {2} as from a new line"),
+                  {field(step), number(line.cutTo->column)}),
         std::move(hints));
   }
 
@@ -254,9 +255,9 @@ class Finder {
     const std::size_t length = step.line.text.size();
     if (length > static_cast<std::size_t>(tariff::kBandLabelWidth)) {
       add(step.line.at.line, Severity::Warning,
-          sentence(translated("{1}: {2} characters, and the band box shows {3}: the rest runs "
-                              "over the box's edge"),
-                   {field(step), std::to_string(length), number(tariff::kBandLabelWidth)}));
+          formatted(translated("{1}: {2} characters, and the band box shows {3}: the rest runs "
+                               "over the box's edge"),
+                    {field(step), std::to_string(length), number(tariff::kBandLabelWidth)}));
     }
   }
 
@@ -271,41 +272,41 @@ class Finder {
                                        : std::to_string(std::get<std::int32_t>(stored));
     if (trimmed(text).empty()) {
       add(line, Severity::Warning,
-          sentence(translated("{1}: the value line is empty: read as 0"), {field(step)}),
+          formatted(translated("{1}: the value line is empty: read as 0"), {field(step)}),
           {{0, translated("the value lines follow their marker line directly, and an empty line "
                           "counts as one")}});
     } else if (scan.form == NumberForm::NoDigits) {
       std::vector<Hint> hints;
       if (readsAsComment(text)) hints.push_back(missingValueLine(step));
       add(line, Severity::Warning,
-          sentence(translated("{1}: {2} is not a number: read as 0"), {field(step), q(text)}),
+          formatted(translated("{1}: {2} is not a number: read as 0"), {field(step), q(text)}),
           std::move(hints));
     } else if (scan.form != NumberForm::Number) {
       add(line, Severity::Warning,
-          sentence(translated("{1}: {2} is read as 0: {3}"),
-                   {field(step), q(text), whyZero(scan.form)}));
+          formatted(translated("{1}: {2} is read as 0: {3}"),
+                    {field(step), q(text), whyZero(scan.form)}));
     } else if (std::holds_alternative<float>(stored) && std::get<float>(stored) == 0 &&
                hasDigitOtherThanZero(mantissa(text.substr(0, scan.length)))) {
       add(line, Severity::Warning,
-          sentence(translated("{1}: {2} is too small for a 32-bit float: stored as 0"),
-                   {field(step), q(text)}));
+          formatted(translated("{1}: {2} is too small for a 32-bit float: stored as 0"),
+                    {field(step), q(text)}));
     } else if (!rest.empty()) {
       std::vector<Hint> hints;
       if (rest.front() == ',') {
         std::string decimal(trimmed(text));
         decimal[decimal.find(',')] = '.';
         hints.push_back(
-            {0,
-             sentence(translated("a comma ends the number: write decimals with a point, as in {1}"),
-                      {q(decimal)})});
+            {0, formatted(
+                    translated("a comma ends the number: write decimals with a point, as in {1}"),
+                    {q(decimal)})});
       } else if (std::string_view("OoIl").find(rest.front()) != std::string_view::npos) {
         hints.push_back(
-            {0, sentence(translated("the letter {1} ends the number: was a digit meant there?"),
-                         {q(rest.substr(0, 1))})});
+            {0, formatted(translated("the letter {1} ends the number: was a digit meant there?"),
+                          {q(rest.substr(0, 1))})});
       }
       add(line, Severity::Warning,
-          sentence(translated("{1}: the text after the number is ignored: {2} reads as {3}"),
-                   {field(step), q(text), storedText}),
+          formatted(translated("{1}: the text after the number is ignored: {2} reads as {3}"),
+                    {field(step), q(text), storedText}),
           std::move(hints));
     }
   }
@@ -364,12 +365,12 @@ class Finder {
 
   void tooLarge(const ValueStep& step) {
     add(step.line.at.line, Severity::Error,
-        sentence(kTariffGroups[step.group].type == FieldType::Integer
-                     ? translated("{1}: {2} is outside the range of a 32-bit integer "
-                                  "(-2147483648 to 2147483647): tirmo fails when it stores it")
-                     : translated("{1}: {2} is too large for a 32-bit float (at most about "
-                                  "3.4E38): tirmo fails when it stores it"),
-                 {field(step), q(step.line.text)}));
+        formatted(kTariffGroups[step.group].type == FieldType::Integer
+                      ? translated("{1}: {2} is outside the range of a 32-bit integer "
+                                   "(-2147483648 to 2147483647): tirmo fails when it stores it")
+                      : translated("{1}: {2} is too large for a 32-bit float (at most about "
+                                   "3.4E38): tirmo fails when it stores it"),
+                  {field(step), q(step.line.text)}));
   }
 
   void markerNotFound(const Search& search) {
@@ -377,14 +378,14 @@ class Finder {
     std::string text;
     if (survey_.offset() == 0) {
       text =
-          sentence(translated("the file is empty: marker {1} not found"), {marker(search.group)});
+          formatted(translated("the file is empty: marker {1} not found"), {marker(search.group)});
     } else if (record_.ctrlZ) {
-      text = sentence(
+      text = formatted(
           translated("marker {1} not found: tirmo looked for it from line {2} to the Ctrl-Z on "
                      "line {3}"),
           {marker(search.group), number(from), number(record_.ctrlZ->line)});
     } else {
-      text = sentence(
+      text = formatted(
           translated("marker {1} not found: tirmo looked for it from line {2} to the end of the "
                      "file"),
           {marker(search.group), number(from)});
@@ -396,27 +397,26 @@ class Finder {
   // look like it and the lines from where the search began, in the order of the file; then the
   // nearest one before the search.
   std::vector<Hint> markerHints(const Search& search) const {
-    const std::string_view wanted = kTariffGroups[search.group].marker;
     std::vector<std::pair<Place, std::string>> found;
     for (const ValueStep& step : record_.values) {
-      if (likeness(step.line.text, wanted) == Likeness::None) continue;
+      if (likeness(step.line.text, kTariffGroups[search.group]) == Likeness::None) continue;
       found.emplace_back(step.line.at,
-                         sentence(translated("{1} was taken as the value line of {2}"),
-                                  {q(step.line.text), field(step)}));
+                         formatted(translated("{1} was taken as the value line of {2}"),
+                                   {q(step.line.text), field(step)}));
     }
     for (const LookAlike& line : record_.fromSearch[search.group]) {
-      const Likeness like = likeness(line.text, wanted);
+      const Likeness like = likeness(line.text, kTariffGroups[search.group]);
       std::string text;
       if (record_.ctrlZ && line.at.offset > record_.ctrlZ->offset) {
-        text = sentence(translated("{1} comes after the Ctrl-Z"), {q(line.text)});
+        text = formatted(translated("{1} comes after the Ctrl-Z"), {q(line.text)});
       } else if (like == Likeness::Same) {
-        text = sentence(
+        text = formatted(
             translated("{1} begins with the marker, but tirmo does not read it as a line's start: "
                        "see the line ends"),
             {q(line.text)});
       } else {
         text =
-            sentence(translated("{1} looks like it, but {2}"), {q(line.text), whyNoMarker(like)});
+            formatted(translated("{1} looks like it, but {2}"), {q(line.text), whyNoMarker(like)});
       }
       found.emplace_back(line.at, std::move(text));
     }
@@ -430,15 +430,15 @@ class Finder {
     if (const auto& before = record_.lastBefore[search.group]) {
       hints.push_back(
           {before->at.line,
-           sentence(translated("{1} comes before line {2}, where the search began: the groups "
-                               "must come in the order {3}"),
-                    {q(before->text), number(search.from.line), order()})});
+           formatted(translated("{1} comes before line {2}, where the search began: the groups "
+                                "must come in the order {3}"),
+                     {q(before->text), number(search.from.line), order()})});
     }
     if (hints.empty()) {
-      hints.push_back({0, sentence(translated("no line looks like it; the groups must come in the "
-                                              "order {1}, each marker at the start of a line and "
-                                              "followed by its value lines"),
-                                   {order()})});
+      hints.push_back({0, formatted(translated("no line looks like it; the groups must come in the "
+                                               "order {1}, each marker at the start of a line and "
+                                               "followed by its value lines"),
+                                    {order()})});
     }
     return hints;
   }
@@ -465,10 +465,10 @@ std::string fieldName(std::size_t group, int value, bool utf8) {
   const std::string marker = quoted(at.marker, utf8);
   // TRANSLATORS: {1} is a marker as the file writes it, in quotes ('# vain'), {2} the program's
   // name for the field. The name stands first in many messages, before a colon.
-  if (at.valueLines == 1) return sentence(translated("{1} value ({2})"), {marker, at.field});
+  if (at.valueLines == 1) return formatted(translated("{1} value ({2})"), {marker, at.field});
   // TRANSLATORS: {1} is a marker in quotes, {2} the place of the value under it (1 is the first
   // line after the marker line), {3} the program's name for the field.
-  return sentence(translated("{1} value {2} ({3}[{2}])"), {marker, number(value + 1), at.field});
+  return formatted(translated("{1} value {2} ({3}[{2}])"), {marker, number(value + 1), at.field});
 }
 
 std::vector<Problem> findProblems(const ReadRecord& record, const FileSurvey& survey,
@@ -485,13 +485,13 @@ std::vector<Problem> fieldNotes(const ReadRecord& record, const ReportStyle& sty
     const auto stored = tariff::storedValue(record.table, kTariffGroups[step.group], step.value);
     std::string note;
     if (std::holds_alternative<std::string_view>(stored)) {
-      note = sentence("{1}: {2}", {name, text});
+      note = formatted("{1}: {2}", {name, text});
     } else {
       const std::string value = std::holds_alternative<float>(stored)
                                     ? floatText(std::get<float>(stored))
                                     : std::to_string(std::get<std::int32_t>(stored));
       // TRANSLATORS: a field, its value as stored, and the text of the line it is read from.
-      note = sentence(translated("{1}: {2}, from {3}"), {name, value, text});
+      note = formatted(translated("{1}: {2}, from {3}"), {name, value, text});
     }
     notes.push_back({step.line.at.line, Severity::Note, std::move(note), {}});
   }

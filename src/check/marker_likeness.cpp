@@ -46,8 +46,9 @@ bool startWithinOneSlip(std::string_view text, std::string_view marker) {
 
 }  // namespace
 
-Likeness likeness(std::string_view line, std::string_view marker) {
-  if (line.starts_with(marker)) return Likeness::Same;
+Likeness likeness(std::string_view line, const tariff::TariffGroup& group) {
+  if (tariff::isMarkerLine(line, group)) return Likeness::Same;
+  const std::string_view marker = group.marker;
   const std::size_t indent = std::min(line.find_first_not_of(" \t"), line.size());
   const std::string_view text = line.substr(indent);
   if (!text.starts_with('#')) return Likeness::None;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "tariff/tariff_reader.h"
+
 namespace tirmo::check {
 
 enum class Likeness {
@@ -16,8 +18,8 @@ enum class Likeness {
   Misspelt,   // a number sign and one character more, less or other than the marker
 };
 
-// How much the line (code page 437) looks like the marker.
-Likeness likeness(std::string_view line, std::string_view marker);
+// How much the line (code page 437) looks like the group's marker line.
+Likeness likeness(std::string_view line, const tariff::TariffGroup& group);
 
 // Why a line of that likeness does not count as the marker, as the report says it.
 std::string_view whyNoMarker(Likeness likeness);

@@ -55,7 +55,7 @@ void ReadListener::hashLine(LineNumber line, int column, std::uint64_t offset,
   if (readingValues_ && offset == lineStart_.offset) return;
   const Place at{offset, line, column};
   for (std::size_t group = 0; group < kTariffGroups.size(); ++group) {
-    if (likeness(text, kTariffGroups[group].marker) == Likeness::None) continue;
+    if (likeness(text, kTariffGroups[group]) == Likeness::None) continue;
     if (!searched_[group]) {
       record_.lastBefore[group] = LookAlike{at, std::string(text)};
     } else if (record_.fromSearch[group].size() < kLookAlikesKept) {

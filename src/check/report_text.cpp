@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "messages/messages.h"
 
 namespace tirmo::check {
 namespace {
@@ -45,33 +46,12 @@ std::string floatText(float value) {
   return text;
 }
 
-std::string sentence(std::string_view pattern, std::span<const std::string_view> words) {
-  std::string out;
-  for (std::size_t at = 0; at < pattern.size(); ++at) {
-    const std::size_t place =
-        at + 2 < pattern.size() && pattern[at] == '{' && pattern[at + 2] == '}'
-            ? static_cast<std::size_t>(pattern[at + 1] - '1')
-            : words.size();
-    if (place < words.size()) {
-      out += words[place];
-      at += 2;
-    } else {
-      out += pattern[at];
-    }
-  }
-  return out;
-}
-
-std::string sentence(std::string_view pattern, std::initializer_list<std::string_view> words) {
-  return sentence(pattern, std::span(words.begin(), words.size()));
-}
-
 std::string counted(std::size_t count, std::string_view pattern,
                     std::initializer_list<std::string_view> words) {
   const std::string number = std::to_string(count);
   std::vector<std::string_view> all{number};
   all.insert(all.end(), words.begin(), words.end());
-  return sentence(pattern, std::span<const std::string_view>(all));
+  return messages::formatted(pattern, std::span<const std::string_view>(all));
 }
 
 }  // namespace tirmo::check

@@ -1,7 +1,7 @@
 // Texts of the file as the checker's report writes them for a terminal or a log, and the
 // sentences of the report. Every sentence is written whole, as one pattern with numbered places
-// ({1}, {2}...) for what it names, so that it is translated as a whole (messages::translated),
-// with its words in the order another language needs.
+// ({1}, {2}...) for what it names (messages::formatted), so that it is translated as a whole
+// (messages::translated), with its words in the order another language needs.
 #pragma once
 
 #include <cstddef>
@@ -25,12 +25,8 @@ std::string quoted(std::string_view cp437, bool utf8);
 // difference between them.
 std::string floatText(float value);
 
-// The pattern with {1} replaced by the first of the words, {2} by the second and so on.
-std::string sentence(std::string_view pattern, std::span<const std::string_view> words);
-std::string sentence(std::string_view pattern, std::initializer_list<std::string_view> words);
-
 // The pattern chosen for the count (messages::translatedCount) with {1} replaced by the count, {2}
-// by the first of the words and so on.
+// by the first of the words and so on (messages::formatted).
 std::string counted(std::size_t count, std::string_view pattern,
                     std::initializer_list<std::string_view> words = {});
 

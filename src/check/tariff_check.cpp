@@ -15,6 +15,7 @@
 namespace tirmo::check {
 namespace {
 
+using messages::formatted;
 using messages::translated;
 using messages::translatedCount;
 
@@ -54,12 +55,12 @@ void writeLine(std::ostream& out, const std::string& name, LineNumber line, Seve
 
 std::string summary(const std::string& name, bool fails, std::size_t warnings, bool strict) {
   if (fails) {
-    return sentence(
+    return formatted(
         translated("{1}: tirmo cannot read this file: started with it, tirmo would show "
                    "its screen that asks for the directory of its files."),
         {name});
   }
-  if (warnings == 0) return sentence(translated("{1}: tirmo reads this file."), {name});
+  if (warnings == 0) return formatted(translated("{1}: tirmo reads this file."), {name});
   if (strict) {
     return counted(
         warnings,

@@ -26,14 +26,15 @@ constexpr std::string_view kExplanation[] = {
 };
 
 // Runs one file operation of the recovery; its failure ends the program with a report in the
-// user's language that names the file (report's %s) and the failure's number (its %d).
+// user's language that names the file (report's {1}) and the failure's number (its {2}).
 template <typename Operation>
 void orFailWhileRecovering(const char* report, const std::string& file, Operation operation) {
   try {
     operation();
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
-        "tirmo: " + messages::formatted(report, file.c_str(), static_cast<int>(failure.number))};
+        "tirmo: " +
+        messages::formatted(report, {file, std::to_string(static_cast<int>(failure.number))})};
   }
 }
 
@@ -56,13 +57,13 @@ void runBatchFile(Program& program, const std::string& field) {
   const std::string root = files::temporaryRoot();
   std::optional<files::PrivateDirectory> directory;
   orFailWhileRecovering(
-      messages::translated("cannot make a directory for the batch file in %s (error %d)"), root,
+      messages::translated("cannot make a directory for the batch file in {1} (error {2})"), root,
       [&] { directory.emplace(root); });
   const std::string batch = directory->file(kBatchName);
-  orFailWhileRecovering(messages::translated("cannot write the batch file %s (error %d)"), batch,
+  orFailWhileRecovering(messages::translated("cannot write the batch file {1} (error {2})"), batch,
                         [&] { files::writeFile(batch, "@echo off\r\ncd\\" + field); });
   program.shell.runCommand(batch);
-  orFailWhileRecovering(messages::translated("cannot remove the batch file %s (error %d)"), batch,
+  orFailWhileRecovering(messages::translated("cannot remove the batch file {1} (error {2})"), batch,
                         [&] { files::removeFile(batch); });
 }
 
@@ -78,8 +79,8 @@ void recoverMissingFiles(Program& program) {
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
         "tirmo: " +
-        messages::formatted(messages::translated("error %d while looking for the files"),
-                            static_cast<int>(failure.number))};
+        messages::formatted(messages::translated("error {1} while looking for the files"),
+                            {std::to_string(static_cast<int>(failure.number))})};
   }
 }
 

@@ -31,7 +31,8 @@ class InputFile {
   std::intptr_t handle_;  // the platform's own: a descriptor, or a Windows HANDLE
 };
 
-// The whole content of the regular file at path; nothing when it cannot be opened or read.
+// The whole content of the regular file at path; nothing when it cannot be opened. A read error
+// of the medium fails with DeviceError, as a read does.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 }  // namespace tirmo::files

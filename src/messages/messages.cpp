@@ -1,21 +1,35 @@
 #include "messages/messages.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 namespace tirmo::messages {
 
-std::string formatted(const char* format, ...) {
-  std::va_list arguments;
-  va_start(arguments, format);
-  std::va_list again;
-  va_copy(again, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, arguments);
-  va_end(arguments);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
+std::vector<PatternPart> patternParts(std::string_view pattern, std::size_t count) {
+  std::vector<PatternPart> parts;
+  std::size_t textStart = 0;
+  for (std::size_t at = 0; at + 2 < pattern.size(); ++at) {
+    if (pattern[at] != '{' || pattern[at + 2] != '}' || pattern[at + 1] < '1' ||
+        pattern[at + 1] > '9') {
+      continue;
+    }
+    const auto place = static_cast<std::size_t>(pattern[at + 1] - '1');
+    if (place >= count) continue;
+    if (at > textStart) parts.push_back({pattern.substr(textStart, at - textStart), std::nullopt});
+    parts.push_back({{}, place});
+    at += 2;
+    textStart = at + 1;
+  }
+  if (textStart < pattern.size()) parts.push_back({pattern.substr(textStart), std::nullopt});
+  return parts;
+}
+
+std::string formatted(std::string_view pattern, std::span<const std::string_view> values) {
+  std::string text;
+  for (const PatternPart& part : patternParts(pattern, values.size()))
+    text += part.place ? values[*part.place] : part.text;
   return text;
+}
+
+std::string formatted(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  return formatted(pattern, std::span(values.begin(), values.size()));
 }
 
 }  // namespace tirmo::messages

@@ -5,8 +5,13 @@
 // is none for the language, or no language is chosen, the English text is the message.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tirmo::messages {
 
@@ -21,18 +26,27 @@ void useUserLanguage(const std::optional<std::string>& programDirectory);
 
 // The message in the chosen language; the English text itself where there is no translation.
 // Marks its argument for the catalogue (xgettext --keyword=translated).
-[[gnu::format_arg(1)]] const char* translated(const char* message);
+const char* translated(const char* message);
 
 // The message for count in the chosen language, in the form the language gives that count (one
 // or many in English, as the catalogue's Plural-Forms says in another); the English one or many
 // where there is no translation. Marks both for the catalogue (xgettext
 // --keyword=translatedCount:1,2).
-[[gnu::format_arg(1)]] [[gnu::format_arg(2)]] const char* translatedCount(const char* one,
-                                                                          const char* many,
-                                                                          unsigned long count);
+const char* translatedCount(const char* one, const char* many, unsigned long count);
 
-// printf's format filled in, for a message whose words stand around values: a translation may
-// reorder them ("%2$s").
-[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...);
+// A message whose words stand around values, with its places filled in: {1} by the first value,
+// {2} by the second and so on, so that a translation puts them in the order its language needs.
+// A place no value fills, and every other character, stays as written: whatever a catalogue holds,
+// filling it in never reads past the values given.
+std::string formatted(std::string_view pattern, std::span<const std::string_view> values);
+std::string formatted(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// A pattern cut at its places, for a writer that fills them with more than text: each part is a
+// stretch of the pattern's own text, or a place (0 for {1}) that one of count values fills.
+struct PatternPart {
+  std::string_view text;
+  std::optional<std::size_t> place;
+};
+std::vector<PatternPart> patternParts(std::string_view pattern, std::size_t count);
 
 }  // namespace tirmo::messages

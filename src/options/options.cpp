@@ -35,7 +35,7 @@ Command misuse(std::string problem) {
 
 // The problem of an argument, in a message that names it.
 Command misuse(const char* format, std::string_view argument) {
-  return misuse(formatted(format, std::string(argument).c_str()));
+  return misuse(formatted(format, {argument}));
 }
 
 // No two options begin with the same letter, so that a start of a name fits one option at most.
@@ -77,16 +77,16 @@ Command parseArguments(std::span<const char* const> arguments) {
     if (argument == "-h") return {Action::Help, {}, {}};
     if (argument == "-V") return {Action::Version, {}, {}};
     if (!argument.starts_with("--")) {
-      return misuse(translated("unrecognized option '%s'"), argument);
+      return misuse(translated("unrecognized option '{1}'"), argument);
     }
     const std::size_t equals = argument.find('=');
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view spelt = argument.substr(2, hasValue ? equals - 2 : argument.size());
     const LongOption* option = findLongOption(spelt);
     if (option == nullptr)
-      return misuse(translated("unrecognized option '%s'"), "--" + std::string(spelt));
+      return misuse(translated("unrecognized option '{1}'"), "--" + std::string(spelt));
     if (hasValue && !option->takesFile) {
-      return misuse(translated("option '--%s' doesn't allow an argument"), option->name);
+      return misuse(translated("option '--{1}' doesn't allow an argument"), option->name);
     }
     if (option->action != Action::Check) return {option->action, {}, {}};
     if (option->setting != nullptr) {
@@ -102,10 +102,10 @@ Command parseArguments(std::span<const char* const> arguments) {
     operands.insert(operands.begin(), value);
   }
   if (command.action != Action::Check && setting != nullptr) {
-    return misuse(translated("option '--%s' needs --check"), setting->name);
+    return misuse(translated("option '--{1}' needs --check"), setting->name);
   }
   if (command.action != Action::Check && !operands.empty()) {
-    return misuse(translated("extra operand '%s'"), operands.front());
+    return misuse(translated("extra operand '{1}'"), operands.front());
   }
   command.files.assign(operands.begin(), operands.end());
   return command;
@@ -145,8 +145,7 @@ std::string versionText() {
 }
 
 std::string misuseText(const Command& command) {
-  return "tirmo: " + formatted(translated("%s; try 'tirmo --help'"), command.problem.c_str()) +
-         "\n";
+  return "tirmo: " + formatted(translated("{1}; try 'tirmo --help'"), {command.problem}) + "\n";
 }
 
 }  // namespace tirmo::options

@@ -54,7 +54,7 @@ class LineReader {
     do {
       skipLinesNotBeginningWith(file_, group.marker.front(), skipped_);
       read();
-    } while (!line_.starts_with(group.marker));
+    } while (!isMarkerLine(line_, group));
     observer_.markerLine(group, start_, line_);
   }
   // The next line, as value line `value` of group.

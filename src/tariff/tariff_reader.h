@@ -58,6 +58,12 @@ inline constexpr std::array<TariffGroup, 6> kTariffGroups = {{
     {"# Muut", "bandLaterRate", &TariffTable::bandLaterRate},
 }};
 
+// Whether a line as the reader reads it is group's marker line: the one rule, which the reader's
+// search and a checker of tariff files both apply.
+constexpr bool isMarkerLine(std::string_view line, const TariffGroup& group) {
+  return line.starts_with(group.marker);
+}
+
 // Stores value line `value` (from 0) of group into its field: a number field gets parseNumber of
 // the line, rounded to the field's type (a failure when too large for it); a label the whole line.
 void storeValue(TariffTable& table, const TariffGroup& group, int value, std::string_view line);

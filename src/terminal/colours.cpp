@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "terminal/sequences.h"
+
 namespace tirmo::terminal {
 namespace {
 
@@ -96,7 +98,8 @@ std::size_t Renditions::change(std::string* out, int from, std::uint8_t to) cons
   const std::string& background = backgrounds_[(to >> 4) & 0x07u];
   const bool blink = (to & 0x80) != 0;
   // The whole rendition: 0 clears whatever else the terminal had, then both colours.
-  const std::size_t whole = 2 + foreground.size() + 1 + background.size() + (blink ? 2 : 0);
+  const std::size_t whole = kRenditionReset.size() + 1 + foreground.size() + 1 + background.size() +
+                            (blink ? 1 + kBlinkOn.size() : 0);
   std::size_t parts = whole + 1;
   bool changesForeground = false, changesBackground = false, changesBlink = false;
   if (from != kUnknownRendition) {
@@ -104,28 +107,30 @@ std::size_t Renditions::change(std::string* out, int from, std::uint8_t to) cons
     changesBackground = ((from ^ to) & 0x70) != 0;
     changesBlink = ((from ^ to) & 0x80) != 0;
     parts = (changesForeground ? foreground.size() + 1 : 0) +
-            (changesBackground ? background.size() + 1 : 0) + (changesBlink ? (blink ? 2 : 3) : 0) -
-            1;
+            (changesBackground ? background.size() + 1 : 0) +
+            (changesBlink ? (blink ? kBlinkOn.size() : kBlinkOff.size()) + 1 : 0) - 1;
   }
   const bool useParts = parts < whole;
-  const std::size_t length = 3 + (useParts ? parts : whole);
+  const std::size_t length = kControlSequence.size() + (useParts ? parts : whole) + 1;
   if (out == nullptr) return length;
-  *out += "\x1b[";
+  *out += kControlSequence;
+  bool first = true;
+  auto add = [&](std::string_view part) {
+    if (!first) *out += kParameterSeparator;
+    *out += part;
+    first = false;
+  };
   if (!useParts) {
-    *out += "0;" + foreground + ";" + background;
-    if (blink) *out += ";5";
+    add(kRenditionReset);
+    add(foreground);
+    add(background);
+    if (blink) add(kBlinkOn);
   } else {
-    const char* separator = "";
-    auto add = [&](std::string_view part) {
-      *out += separator;
-      *out += part;
-      separator = ";";
-    };
     if (changesForeground) add(foreground);
     if (changesBackground) add(background);
-    if (changesBlink) add(blink ? "5" : "25");
+    if (changesBlink) add(blink ? kBlinkOn : kBlinkOff);
   }
-  *out += 'm';
+  *out += kSelectGraphicRendition;
   return length;
 }
 

@@ -75,9 +75,9 @@ Unit escapeUnit(std::string_view bytes, bool complete, const KeyboardEncoding* e
         if (bytes.size() == 3) return complete ? Unit{3, {}} : kNeedMore;
         return {isFinalByte(byteAt(bytes, 3)) ? 4u : 3u, {}};
       }
-      return controlSequence(bytes, 2, complete, "\x1b[D");
+      return controlSequence(bytes, 2, complete, kLeftArrowKey);
     case 'O':
-      return controlSequence(bytes, 2, complete, "\x1bOD");
+      return controlSequence(bytes, 2, complete, kLeftArrowKeyApplication);
     case static_cast<char>(display::kEsc): {
       // Some terminals send Alt with a cursor or function key as Esc before its sequence;
       // otherwise the first of two Escs is the Esc key.

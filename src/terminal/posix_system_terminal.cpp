@@ -6,6 +6,7 @@
 
 #include "messages/messages.h"
 #include "terminal/glyphs.h"
+#include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
@@ -15,8 +16,7 @@ bool standardStreamsAreTerminal() {
 }
 
 TerminalTraits systemTraits() {
-  return detectTraits(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                      std::getenv("COLORTERM"), std::getenv("TERM"));
+  return detectTraits(localeCodeset(), std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
 std::optional<std::string> pictureRefusal() {
@@ -27,8 +27,8 @@ std::optional<std::string> pictureRefusal() {
          (term != nullptr && *term != '\0'
               ? messages::formatted(
                     translated(
-                        "the terminal cannot move its cursor or show colours (TERM is \"%s\")"),
-                    term)
+                        "the terminal cannot move its cursor or show colours (TERM is \"{1}\")"),
+                    {term})
               : std::string(translated(
                     "the terminal cannot move its cursor or show colours (TERM is not set)")));
 }

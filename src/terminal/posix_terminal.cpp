@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/posix_keyboard_encoding.h"
+#include "terminal/posix_locale.h"
 
 namespace tirmo::terminal {
 namespace {

@@ -12,10 +12,11 @@ namespace {
 constexpr int kNeededColumns = display::kColumns;
 constexpr int kNeededRows = display::kRows;
 
-constexpr std::string_view kBelowPicture = "\x1b[25;1H\r\n";
+// A new line below the last row, which scrolls the picture up by one on a terminal of 25 rows.
+constexpr std::string_view kNewLine = "\r\n";
 constexpr std::string_view kClear = kJoined<kResetRendition, kCursorHome, kEraseDisplay>;
 constexpr std::string_view kEndBelowPicture =
-    kJoined<kResetRendition, kAsciiSet, kBelowPicture, kAutowrapOn, kShowCursor>;
+    kJoined<kResetRendition, kAsciiSet, kCursorToLastRow, kNewLine, kAutowrapOn, kShowCursor>;
 constexpr std::string_view kEndCleared =
     kJoined<kResetRendition, kAsciiSet, kAutowrapOn, kShowCursor>;
 constexpr std::string_view kEndAfterNotice =

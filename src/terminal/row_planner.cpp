@@ -16,20 +16,13 @@ namespace {
 constexpr int kColumns = display::kColumns;
 constexpr int kLongestMove = 5;  // CSI 80 G
 
-// CSI n final, the number left out where it is 1, the default of every sequence used here.
-void appendSequence(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) out += std::to_string(n);
-  out += final;
-}
-
 std::size_t digits(int n) {
   return n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
 
-// The length of appendSequence(out, n, final).
+// The length of appendControlSequence(out, n, final).
 std::size_t sequenceLength(int n) {
-  return 3 + (n == 1 ? 0 : digits(n));
+  return kControlSequence.size() + 1 + (n == 1 ? 0 : digits(n));
 }
 
 // A move within a row, from column `from` (0: not known) to `to`: nothing, a carriage return to
@@ -74,10 +67,11 @@ std::string horizontalMove(int from, int to) {
       move = "\b";
       break;
     case Along::kAbsolute:
-      appendSequence(move, to, 'G');
+      appendControlSequence(move, to, kCursorToColumn);
       break;
     case Along::kRelative:
-      appendSequence(move, std::abs(to - from), to > from ? 'C' : 'D');
+      appendControlSequence(move, std::abs(to - from),
+                            to > from ? kCursorForward : kCursorBackward);
       break;
   }
   return move;
@@ -137,22 +131,23 @@ struct Point {
 std::string cursorMove(Position from, Position to) {
   std::string best;
   if (from == to) return best;
-  best = "\x1b[";
+  best = kControlSequence;
   if (to.row != 1 || to.column != 1) best += std::to_string(to.row);
   // Appended piece by piece here and below: GCC 12 optimising warns (-Wrestrict) on
   // "text" + std::string, and the strict build makes that an error.
   if (to.column != 1) {
-    best += ';';
+    best += kParameterSeparator;
     best += std::to_string(to.column);
   }
-  best += 'H';
+  best += kCursorPosition;
   auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
   if (from.row != 0) {
     const int down = to.row - from.row;
     std::string vertical;
-    if (down != 0) appendSequence(vertical, std::abs(down), down > 0 ? 'B' : 'A');
+    if (down != 0)
+      appendControlSequence(vertical, std::abs(down), down > 0 ? kCursorDown : kCursorUp);
     consider(vertical + horizontalMove(from.column, to.column));
     if (down > 0 && to.column == 1) {
       std::string feeds(from.column == 1 ? 0 : 1, '\r');
@@ -308,8 +303,9 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
         break;
       case Step::kErase:
         setRendition(out, state, step.rendition);
-        appendSequence(out, blanksEnd[static_cast<std::size_t>(step.column)] - step.column + 1,
-                       'X');
+        appendControlSequence(out,
+                              blanksEnd[static_cast<std::size_t>(step.column)] - step.column + 1,
+                              kEraseCharacters);
         if (step.to != 0) moveCursor(out, state, {row, step.to});
         break;
       case Step::kEraseLine:

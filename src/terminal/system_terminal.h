@@ -28,8 +28,8 @@ using SystemTerminal = PosixTerminal;
 // cannot show the picture nor deliver single keys.
 bool standardStreamsAreTerminal();
 
-// What the terminal can show. On POSIX the environment tells it (detectTraits); a Windows console
-// takes UTF-8 and every colour.
+// What the terminal can show. On POSIX the locale's character set and the environment tell it
+// (detectTraits); a Windows console takes UTF-8 and every colour.
 TerminalTraits systemTraits();
 
 // Why no picture can be drawn on the terminal, as the program's one line about it; nothing when it

@@ -3,6 +3,8 @@
 // by these.
 #pragma once
 
+#include <string_view>
+
 namespace tirmo::terminal {
 
 enum class ColourDepth { Basic, Palette256, TrueColour };
@@ -19,13 +21,11 @@ struct TerminalTraits {
 // colours, and the picture cannot be drawn on it.
 bool drawsPictures(const char* term);
 
-// From the environment's values, nullptr when unset. The locale comes from the first of LC_ALL,
-// LC_CTYPE and LANG that is set and not empty, as the C library would pick it; it is UTF-8 when
-// its codeset is (UTF-8, utf8, in any case), and nothing set means the C locale, which is not.
+// From the locale's character set (its codeset, as the platform finds it) and the environment's
+// values, nullptr when unset. UTF-8 when the codeset is UTF-8, however spelt (locale_codeset.h).
 // COLORTERM truecolor or 24bit gives TrueColour; otherwise a TERM containing "256color" gives
 // Palette256; otherwise Basic. A TERM that begins with "screen" is taken to erase in default
 // colours: GNU screen sets it, and tmux, which could take either, offers its own tmux names.
-TerminalTraits detectTraits(const char* lcAll, const char* lcCtype, const char* lang,
-                            const char* colorterm, const char* term);
+TerminalTraits detectTraits(std::string_view codeset, const char* colorterm, const char* term);
 
 }  // namespace tirmo::terminal

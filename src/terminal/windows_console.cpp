@@ -60,17 +60,6 @@ bool writeBytes(std::string_view bytes) {
 // the terminal's cursor as well; and a carriage return, a line feed and a backspace go as the
 // sequences that do the same (CHA, IND and CUB).
 constexpr std::size_t kWinePiece = 48;
-constexpr std::string_view kSaveCursor =
-    "\x1b"
-    "7";
-constexpr std::string_view kRestoreCursor =
-    "\x1b"
-    "8";
-constexpr std::string_view kCursorToColumnOne = "\x1b[G";
-constexpr std::string_view kIndex =
-    "\x1b"
-    "D";
-constexpr std::string_view kCursorLeft = "\x1b[D";
 
 bool runsOnWine() {
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
@@ -80,7 +69,7 @@ bool runsOnWine() {
 // The length of the unit at the start of bytes that must not be split: an escape sequence, a
 // UTF-8 character or one byte.
 std::size_t unitLength(std::string_view bytes) {
-  if (bytes[0] == '\x1b' && bytes.size() > 1) {
+  if (bytes[0] == kEscape && bytes.size() > 1) {
     if (bytes[1] == '[') {
       std::size_t end = 2;
       while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E))

@@ -73,6 +73,14 @@ TEST(FileSystem, TellsWhatStandsAtAPath) {
   EXPECT_EQ(files::readRefusal("file"), std::nullopt);
 }
 
+// A file that opens but whose bytes cannot be read is a read error of the medium, not a missing
+// file: Linux fails the first read of /proc/self/mem (address 0, never mapped) with EIO, as a
+// failing disk fails a read.
+TEST(FileSystem, WholeFileReadErrorIsADeviceError) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem to fail a read";
+  EXPECT_EQ(failureOf([] { files::readWholeFile("/proc/self/mem"); }), FailureNumber::DeviceError);
+}
+
 TEST(FileSystem, ListsTheNamesOfADirectoryWithoutItselfAndItsParent) {
   Entries entries;
   std::vector<std::string> names = files::entryNames(".");

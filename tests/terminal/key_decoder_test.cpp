@@ -6,10 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "terminal/posix_keyboard_encoding.h"
+#include "terminal/posix_locale.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -177,6 +178,21 @@ TEST(KeyDecoderTest, ALocalesCharacterSetThroughTheCLibrary) {
   // UTF-8, and the C locale that says nothing of bytes above 127, leave the decoder its own.
   for (const char* own : {"C.UTF-8", "C", "POSIX"})
     EXPECT_EQ(keyboardEncoding(own), nullptr) << own;
+}
+
+// The codeset a locale's name states is taken as it stands, installed or not; a name that states
+// none is asked of the locale itself (fi_FI@euro is ISO 8859-15), and one not installed is the C
+// locale's.
+TEST(KeyDecoderTest, TheLocalesCharacterSetFromItsNameOrItself) {
+  const std::pair<const char*, std::string_view> cases[] = {
+      {"fi_FI.ISO-8859-15", "ISO-8859-15"}, {"xx_XX.UTF-8", "UTF-8"},    {"C", "ANSI_X3.4-1968"},
+      {"fi_FI@euro", "ISO-8859-15"},        {"xx_XX", "ANSI_X3.4-1968"},
+  };
+  for (const auto& [locale, codeset] : cases)
+    EXPECT_EQ(localeCodeset(locale), codeset) << locale;
+  auto euro = keyboardEncoding("fi_FI@euro");
+  ASSERT_NE(euro, nullptr) << "fi_FI@euro is not installed: scripts/install-deps test";
+  EXPECT_EQ(decode({"\xe4\xbd"}, std::move(euro)), (std::vector<Expected>{{132}, kNone}));
 }
 
 TEST(KeyDecoderTest, CharactersAsCodePage437) {

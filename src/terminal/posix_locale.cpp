@@ -1,10 +1,13 @@
-#include "terminal/posix_keyboard_encoding.h"
+#include "terminal/posix_locale.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <string_view>
+
+#include "terminal/locale_codeset.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -37,19 +40,36 @@ class LocaleEncoding final : public KeyboardEncoding {
 
 static_assert(__STDC_ISO_10646__ > 0, "wchar_t must hold ISO 10646 code points");
 
+// The locale's character data, for this question or its conversion alone: nothing of it is the
+// program's locale (setlocale), nor changes how anything else in the program reads characters.
+locale_t characterData(const char* localeName) {
+  return ::newlocale(LC_CTYPE_MASK, localeName != nullptr ? localeName : "",
+                     static_cast<locale_t>(0));
+}
+
 bool readsItself(std::string_view codeset) {
-  return codeset == "UTF-8" || codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset.empty();
+  return isUtf8(codeset) || codeset == kAsciiCodeset || codeset == "ASCII" || codeset.empty();
 }
 
 }  // namespace
 
+std::string localeCodeset(const char* localeName) {
+  const std::string_view name =
+      localeName != nullptr
+          ? std::string_view(localeName)
+          : localeNameFrom(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  if (const auto stated = statedCodeset(name)) return std::string(*stated);
+  const locale_t locale = characterData(localeName);
+  if (locale == static_cast<locale_t>(0)) return std::string(kAsciiCodeset);
+  std::string codeset = ::nl_langinfo_l(CODESET, locale);
+  ::freelocale(locale);
+  return codeset;
+}
+
 std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName) {
-  const locale_t locale = ::newlocale(LC_CTYPE_MASK, localeName, static_cast<locale_t>(0));
+  if (readsItself(localeCodeset(localeName))) return nullptr;
+  const locale_t locale = characterData(localeName);
   if (locale == static_cast<locale_t>(0)) return nullptr;
-  if (readsItself(::nl_langinfo_l(CODESET, locale))) {
-    ::freelocale(locale);
-    return nullptr;
-  }
   return std::make_unique<LocaleEncoding>(locale);
 }
 

@@ -1,0 +1,37 @@
+#include "terminal/locale_codeset.h"
+
+#include <cctype>
+#include <string>
+
+namespace tirmo::terminal {
+namespace {
+
+bool isSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::string_view localeNameFrom(const char* lcAll, const char* lcCtype, const char* lang) {
+  return isSet(lcAll) ? lcAll : isSet(lcCtype) ? lcCtype : isSet(lang) ? lang : "C";
+}
+
+std::optional<std::string_view> statedCodeset(std::string_view localeName) {
+  if (localeName == "C" || localeName == "POSIX") return kAsciiCodeset;
+  const auto dot = localeName.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string_view codeset = localeName.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  if (codeset.empty()) return std::nullopt;
+  return codeset;
+}
+
+bool isUtf8(std::string_view codeset) {
+  std::string folded;
+  for (const char c : codeset) {
+    if (c != '-') folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return folded == "utf8";
+}
+
+}  // namespace tirmo::terminal
