@@ -49,7 +49,7 @@ ORACLE_TESTS := common charge tariff
 # the other pictures, the recovery, the size notice, the console given back, and the one line
 # without a console on both streams. Wine's console reports no change of the terminal's size, so
 # the resize tests are the native build's; the locale's variables mean nothing on Windows.
-WINDOWS_SCREENS := *ShowsThePicture.*:Recovery.*:Resize.TooSmallFromTheStart*:*WindowsConsole.*
+WINDOWS_SCREENS := *ShowsThePicture.*:Recovery.*:*ControlKeys.*:*CommandLineInATerminal.*:Resize.TooSmallFromTheStart*:*WindowsConsole.*
 WINDOWS_SCREENS := $(WINDOWS_SCREENS):*NoPicturePossible*/InputFromNull:*NoPicturePossible*/OutputToNull
 
 .PHONY: release run testing test test-clang test-aarch64 bench fuzzing fuzz release-strict \

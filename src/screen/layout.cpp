@@ -1,6 +1,7 @@
 #include "screen/layout.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace {
 struct Piece {
   int row;
   int column;
-  int colour;        // the foreground in force; background 1 throughout
+  Role colour;       // the foreground in force, on Role::kPanel throughout
   std::string text;  // UTF-8, as readable here; written as code page 437
   int throughRow = 0;
 };
@@ -29,25 +30,24 @@ std::string times(int count, std::string_view utf8) {
   return text;
 }
 
-// Colour 0 is the shadow of the raised boxes, 9 their light edges, 15 the labels.
 const std::vector<Piece> kMainScreen = {
-    {1, 2, 9, "┌" + times(77, "─")},
-    {2, 2, 9, "│"},
-    {3, 2, 9, "└"},
-    {4, 2, 9, "┌" + times(76, "─")},
-    {23, 2, 9, "└"},
-    {5, 2, 9, "│", 22},
-    {1, 79, 0, "┐"},
-    {2, 79, 0, "│"},
-    {3, 3, 0, times(76, "─") + "┘"},
-    {4, 79, 0, "┐"},
-    {23, 3, 0, times(76, "─") + "┘"},
-    {5, 79, 0, "│", 22},
-    {2, 4, 15, "TIRMO - VOLKERA  v1.3"},
+    {1, 2, Role::kBoxLight, "┌" + times(77, "─")},
+    {2, 2, Role::kBoxLight, "│"},
+    {3, 2, Role::kBoxLight, "└"},
+    {4, 2, Role::kBoxLight, "┌" + times(76, "─")},
+    {23, 2, Role::kBoxLight, "└"},
+    {5, 2, Role::kBoxLight, "│", 22},
+    {1, 79, Role::kBoxShadow, "┐"},
+    {2, 79, Role::kBoxShadow, "│"},
+    {3, 3, Role::kBoxShadow, times(76, "─") + "┘"},
+    {4, 79, Role::kBoxShadow, "┐"},
+    {23, 3, Role::kBoxShadow, times(76, "─") + "┘"},
+    {5, 79, Role::kBoxShadow, "│", 22},
+    {2, 4, Role::kTitle, "TIRMO - VOLKERA  v1.3"},
 };
 
 const std::vector<Piece> kInnerArea = {
-    {5, 3, 15, times(76, " "), 22},
+    {5, 3, Role::kTitle, times(76, " "), 22},
 };
 
 // A question box with its answer box beside it, as the count, call-type and duration boxes are:
@@ -60,17 +60,17 @@ std::vector<Piece> questionBoxes(int row, int questionWidth, int answerWidth,
   const int answerLeft = questionRight + 2;     // the answer box's light edge
   const int answerRight = answerLeft + answerWidth + 1;
   std::vector<Piece> pieces = {
-      {row, 4, 9, "┌" + times(questionWidth, "─") + "  ┌" + times(answerWidth, "─")},
-      {row + 1, 4, 9, "│" + times(questionWidth + 2, " ") + "│"},
-      {row + 2, 4, 9, "└" + times(questionWidth + 2, " ") + "└"},
-      {row, questionRight, 0, "┐"},
-      {row, answerRight, 0, "┐"},
-      {row + 1, questionRight, 0, "│"},
-      {row + 1, answerRight, 0, "│"},
-      {row + 2, 5, 0, times(questionWidth, "─") + "┘"},
-      {row + 2, answerLeft + 1, 0, times(answerWidth, "─") + "┘"},
+      {row, 4, Role::kBoxLight, "┌" + times(questionWidth, "─") + "  ┌" + times(answerWidth, "─")},
+      {row + 1, 4, Role::kBoxLight, "│" + times(questionWidth + 2, " ") + "│"},
+      {row + 2, 4, Role::kBoxLight, "└" + times(questionWidth + 2, " ") + "└"},
+      {row, questionRight, Role::kBoxShadow, "┐"},
+      {row, answerRight, Role::kBoxShadow, "┐"},
+      {row + 1, questionRight, Role::kBoxShadow, "│"},
+      {row + 1, answerRight, Role::kBoxShadow, "│"},
+      {row + 2, 5, Role::kBoxShadow, times(questionWidth, "─") + "┘"},
+      {row + 2, answerLeft + 1, Role::kBoxShadow, times(answerWidth, "─") + "┘"},
   };
-  if (!label.empty()) pieces.push_back({row + 1, 6, 15, std::move(label)});
+  if (!label.empty()) pieces.push_back({row + 1, 6, Role::kLabel, std::move(label)});
   return pieces;
 }
 
@@ -81,48 +81,46 @@ const std::vector<Piece> kWideDurationBox =
     questionBoxes(11, 34, 7, "Kauan puhelut yhteensä kestivät?");
 
 const std::vector<Piece> kLocalResultBox = {
-    {14, 4, 9, "┌" + times(54, "─")},
-    {15, 4, 9, "│"},
-    {16, 4, 9, "└"},
-    {14, 59, 0, "┐"},
-    {15, 59, 0, "│"},
-    {16, 5, 0, times(54, "─") + "┘"},
+    {14, 4, Role::kBoxLight, "┌" + times(54, "─")},
+    {15, 4, Role::kBoxLight, "│"},
+    {16, 4, Role::kBoxLight, "└"},
+    {14, 59, Role::kBoxShadow, "┐"},
+    {15, 59, Role::kBoxShadow, "│"},
+    {16, 5, Role::kBoxShadow, times(54, "─") + "┘"},
 };
 
 // L-shaped: a narrow upper part on row 14 over a wide body on rows 15..20. The shadow "└" in
 // column 25 of row 15 turns the upper part's right side into the body's top edge.
 const std::vector<Piece> kBandBox = {
-    {14, 4, 9, "┌" + times(20, "─")},
-    {15, 4, 9, "│", 19},
-    {20, 4, 9, "└"},
-    {15, 26, 9, times(18, "─")},
-    {14, 25, 0, "┐"},
-    {15, 44, 0, "┐"},
-    {15, 25, 0, "└"},
-    {16, 44, 0, "│", 19},
-    {20, 5, 0, times(39, "─") + "┘"},
-    {15, 6, 15, "Puhelun ajankohta?"},
+    {14, 4, Role::kBoxLight, "┌" + times(20, "─")},
+    {15, 4, Role::kBoxLight, "│", 19},
+    {20, 4, Role::kBoxLight, "└"},
+    {15, 26, Role::kBoxLight, times(18, "─")},
+    {14, 25, Role::kBoxShadow, "┐"},
+    {15, 44, Role::kBoxShadow, "┐"},
+    {15, 25, Role::kBoxShadow, "└"},
+    {16, 44, Role::kBoxShadow, "│", 19},
+    {20, 5, Role::kBoxShadow, times(39, "─") + "┘"},
+    {15, 6, Role::kLabel, "Puhelun ajankohta?"},
 };
 
 const std::vector<Piece> kLongDistanceResultBox = {
-    {15, 46, 9, "┌" + times(30, "─")},
-    {16, 46, 9, "│", 19},
-    {20, 46, 9, "└"},
-    {15, 76, 0, "┐"},
-    {16, 76, 0, "│", 19},
-    {20, 47, 0, times(29, "─") + "┘"},
+    {15, 46, Role::kBoxLight, "┌" + times(30, "─")},
+    {16, 46, Role::kBoxLight, "│", 19},
+    {20, 46, Role::kBoxLight, "└"},
+    {15, 76, Role::kBoxShadow, "┐"},
+    {16, 76, Role::kBoxShadow, "│", 19},
+    {20, 47, Role::kBoxShadow, times(29, "─") + "┘"},
 };
-
-constexpr int kUnknownColour = -1;
 
 // Paints the pieces in table order, with a setColour wherever the foreground changes, the first
 // piece included unless its colour is the one already in force.
 void paintPieces(TextConsole& console, std::span<const Piece> pieces,
-                 int colourInForce = kUnknownColour) {
+                 std::optional<Role> inForce = std::nullopt) {
   for (const Piece& piece : pieces) {
-    if (piece.colour != colourInForce) {
+    if (!inForce || colourOf(piece.colour) != colourOf(*inForce)) {
       console.setColour(piece.colour);
-      colourInForce = piece.colour;
+      inForce = piece.colour;
     }
     const std::string text = common::cp437::fromUtf8(piece.text);
     for (int row = piece.row; row <= std::max(piece.row, piece.throughRow); ++row) {
@@ -139,13 +137,13 @@ void paintMainScreen(TextConsole& console, shell::CommandInterpreter& shell) {
   shell.runCommand("ren font.dat a.com");
   shell.runCommand("a.com");
   shell.runCommand("ren a.com font.dat");
-  // The frame's light edges are painted in the cycle's 9 on 1, without a setColour of their own.
-  paintPieces(console, kMainScreen, 9);
+  // The frame's light edges are painted in the cycle's colours, without a setColour of their own.
+  paintPieces(console, kMainScreen, Role::kBoxLight);
 }
 
 void clearInnerArea(TextConsole& console) {
-  // Runs in the white that paintMainScreen leaves, and sets none of its own.
-  paintPieces(console, kInnerArea, 15);
+  // Runs in the title's colour that paintMainScreen leaves, and sets none of its own.
+  paintPieces(console, kInnerArea, Role::kTitle);
 }
 
 void paintCountBox(TextConsole& console, std::int32_t callCount) {

@@ -202,8 +202,9 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
         changed[static_cast<std::size_t>(column + 1)]
             ? column + 1
             : nextChanged[static_cast<std::size_t>(column + 1)];
-    const bool continues = column < kColumns && blank_[cell(column + 1).character] &&
-                           background(cell(column + 1).attribute) == background(here.attribute);
+    const bool continues =
+        column < kColumns && blank_[cell(column + 1).character] &&
+        display::backgroundOf(cell(column + 1).attribute) == display::backgroundOf(here.attribute);
     blanksEnd[static_cast<std::size_t>(column)] =
         continues ? blanksEnd[static_cast<std::size_t>(column + 1)] : column;
   }
@@ -239,10 +240,12 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
       const display::Cell& here = cell(column);
       const bool blank = blank_[here.character];
       // A blank keeps the rendition in force when its background is right.
-      const std::uint8_t rendition = blank && way.rendition != kUnknownRendition &&
-                                             background(way.rendition) == background(here.attribute)
-                                         ? static_cast<std::uint8_t>(way.rendition)
-                                         : here.attribute;
+      const std::uint8_t rendition =
+          blank && way.rendition != kUnknownRendition &&
+                  display::backgroundOf(static_cast<std::uint8_t>(way.rendition)) ==
+                      display::backgroundOf(here.attribute)
+              ? static_cast<std::uint8_t>(way.rendition)
+              : here.attribute;
       const std::size_t withRendition =
           way.cost + renditions_.change(nullptr, way.rendition, rendition);
       const int next = nextChanged[static_cast<std::size_t>(column)];
@@ -347,7 +350,7 @@ void RowPlanner::moveCursor(std::string& out, TerminalState& state, Position to)
 
 bool RowPlanner::looksSame(const display::Cell& a, const display::Cell& b) const {
   if (blank_[a.character] && blank_[b.character]) {
-    return background(a.attribute) == background(b.attribute);
+    return display::backgroundOf(a.attribute) == display::backgroundOf(b.attribute);
   }
   return a == b;
 }
