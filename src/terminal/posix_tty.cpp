@@ -320,6 +320,16 @@ termios rawMode(termios mode) {
 
 // The terminal's output opened anew, or standard output made non-blocking.
 void openOutput() {
+#ifdef __linux__
+  // Standard output's own entry in /proc opens the terminal anew in one call, with no name to
+  // find first and check afterwards: five calls fewer before the first frame.
+  const int reopened = ::open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (reopened >= 0) {
+    shared.out = reopened;
+    shared.outFlags = -1;
+    return;
+  }
+#endif
   char name[256];
   struct stat opened {};
   struct stat standard {};
@@ -341,12 +351,14 @@ void openOutput() {
 // one set up before (by a sanitizer, say) is left as it is.
 void provideSignalStack() {
   static char stack[64 * 1024];
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
   stack_t ours{};
   ours.ss_sp = stack;
   ours.ss_size = sizeof stack;
-  ::sigaltstack(&ours, nullptr);
+  // Set, and the one before put back where there was one: a call fewer than asking first.
+  stack_t current{};
+  if (::sigaltstack(&ours, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) {
+    ::sigaltstack(&current, nullptr);
+  }
 }
 
 // A signal ignored when the program started (nohup) stays ignored. No handler runs inside another,
