@@ -443,7 +443,8 @@ int main(int argc, char** argv) {
                   return std::string(cell);
                 }).c_str());
   }
-  std::printf("  the least for \"+\" %9.0f (%s of it)\n", figures[0].leastPlusBytes,
+  std::printf("  the least for \"+\" %9.0f  (with a cursor move; %s's \"+\" is %s of it)\n",
+              figures[0].leastPlusBytes, programs[0].name.c_str(),
               ratio(figures[0].stepBytes[0], figures[0].leastPlusBytes).c_str());
   std::printf("\n");
 
