@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -385,6 +386,7 @@ void installHandlers() {
 }  // namespace
 
 PosixTty::PosixTty() {
+  assert(shared.wakeRead < 0 && "one PosixTty at a time: the signal handlers share its state");
   Hold held;
   if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) {
     throw std::runtime_error("standard input is not a terminal");

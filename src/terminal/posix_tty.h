@@ -13,7 +13,8 @@
 
 namespace tirmo::terminal {
 
-// Only one exists at a time: the signal handlers that restore the terminal share its state.
+// Only one exists at a time, as debug and test builds assert: the signal handlers that restore the
+// terminal share its state.
 class PosixTty {
  public:
   // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written ahead of the

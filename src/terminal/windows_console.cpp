@@ -1,6 +1,7 @@
 #include "terminal/windows_console.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -212,6 +213,7 @@ ConsoleState consoleState() {
 
 WindowsConsole::WindowsConsole() {
   const std::lock_guard held(shared.lock);
+  assert(!shared.owned && "one WindowsConsole at a time: the control handler shares its state");
   shared.input = ::GetStdHandle(STD_INPUT_HANDLE);
   shared.output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;

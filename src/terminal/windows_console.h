@@ -31,7 +31,8 @@ ConsoleState consoleState();
 // error, and is written once the console is given back (common::FatalFailure).
 [[noreturn]] void failConsoleCall(const char* call);
 
-// Only one exists at a time: the control handler that gives the console back shares its state.
+// Only one exists at a time, as debug and test builds assert: the control handler that gives the
+// console back shares its state.
 class WindowsConsole {
  public:
   // Takes over the console and writes kTakeOver. Standard input and output must be a console.
