@@ -36,7 +36,7 @@ using tirmo::messages::formatted;
 using tirmo::messages::translated;
 using tirmo::terminal::writeText;
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 constexpr auto kSystem = tirmo::options::System::Windows;
 #else
 constexpr auto kSystem = tirmo::options::System::Posix;
@@ -191,7 +191,7 @@ int start(int argc, char** argv) {
 
 }  // namespace
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 // The command line as the system holds it, in UTF-16, and in UTF-8 from here on: through a narrow
 // main it would go through the ANSI code page, which has no letter for most names (Ω) and makes
 // others into a look-alike (Omega.cfg for Ωmega.cfg).
