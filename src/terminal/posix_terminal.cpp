@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "messages/messages.h"
 #include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
 
@@ -32,7 +33,8 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::restore() noexcept {
   try {
-    if (const auto refused = tty_.giveBack()) writeText(stderr, *refused + "\n", traits_);
+    if (const auto refused = tty_.giveBack())
+      writeText(stderr, messages::programLine(*refused), traits_);
   } catch (...) {
     // Too little memory even for the line: the terminal is back as far as it would go.
   }

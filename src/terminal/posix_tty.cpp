@@ -182,10 +182,9 @@ int setSettings(const termios& wanted) {
 
 // The program's one line for a call the terminal refused.
 [[noreturn]] void failTerminalCall(const char* call, int error) {
-  throw common::FatalFailure{
-      "tirmo: " + messages::formatted(
-                      messages::translated("the terminal refused the call {1} (system error {2})"),
-                      {call, std::to_string(error)})};
+  throw common::FatalFailure{messages::formatted(
+      messages::translated("the terminal refused the call {1} (system error {2})"),
+      {call, std::to_string(error)})};
 }
 
 // The two halves of owning the terminal, async-signal-safe, for a continuation, and for every
@@ -491,11 +490,10 @@ std::optional<std::string> PosixTty::giveBack() {
   }
   releaseOwnership();
   if (refused == 0) return std::nullopt;
-  return "tirmo: " +
-         messages::formatted(
-             messages::translated(
-                 "the terminal could not be given back as it was found ({1}: system error {2})"),
-             {"tcsetattr", std::to_string(refused)});
+  return messages::formatted(
+      messages::translated(
+          "the terminal could not be given back as it was found ({1}: system error {2})"),
+      {"tcsetattr", std::to_string(refused)});
 }
 
 PosixTty::Hold::Hold() : interruptions_(shared.interruptions) {

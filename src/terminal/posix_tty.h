@@ -30,7 +30,8 @@ class PosixTty {
 
   // Gives the terminal back: its settings exactly as found, then givingBack() for what the screen
   // shows; the handlers go. Later calls do nothing. All of it is done whatever fails: a terminal
-  // that refused its settings back is the program's line for it, to be written once it is back.
+  // that refused its settings back is the message of the program's line for it
+  // (messages::programLine), to be written once it is back.
   std::optional<std::string> giveBack();
 
   // One write to the terminal, and what leads up to it, under one hold of the signals that stop
