@@ -10,23 +10,11 @@
 
 #include "terminal/terminal_traits.h"
 
-#if defined(TIRMO_PLATFORM_WINDOWS)
-#include "terminal/windows_terminal.h"
-#elif defined(TIRMO_PLATFORM_WEB)
-#include "terminal/web_terminal.h"
-#else
-#include "terminal/posix_terminal.h"
-#endif
+// The chosen platform's terminal, from terminal/<platform>_terminal.h (TIRMO_SYSTEM_TERMINAL, which
+// the build names after the platform), which calls its class SystemTerminal as well.
+#include TIRMO_SYSTEM_TERMINAL
 
 namespace tirmo::terminal {
-
-#if defined(TIRMO_PLATFORM_WINDOWS)
-using SystemTerminal = WindowsTerminal;
-#elif defined(TIRMO_PLATFORM_WEB)
-using SystemTerminal = WebTerminal;
-#else
-using SystemTerminal = PosixTerminal;
-#endif
 
 // Both standard input and standard output must be a terminal (a console on Windows); anything else
 // cannot show the picture nor deliver single keys.
