@@ -19,7 +19,8 @@ FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 
 .PHONY: release run install uninstall testing test check test-clang test-aarch64 windows \
-  test-windows package-windows bench fuzzing fuzz release-strict package check-package clean
+  test-windows package-windows web serve-web test-web bench fuzzing fuzz release-strict package \
+  check-package clean
 
 release:
 	@scripts/install-deps build
@@ -116,6 +117,20 @@ package:
 # .changes.
 check-package: package
 	scripts/check-package build/package
+
+# The web page in build/web, a static folder for any static file server; its files' sizes and its
+# size gzipped.
+web:
+	scripts/build-web
+
+# The page served on localhost, as any static file server would serve it.
+serve-web: web
+	node scripts/serve-web.mjs build/web
+
+# The page in Debian's headless Chromium (tests/web), with the tests' tariff file from the test
+# build.
+test-web: testing
+	scripts/test-web build/test
 
 clean:
 	rm -rf build

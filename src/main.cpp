@@ -37,14 +37,15 @@ using tirmo::messages::formatted;
 using tirmo::messages::translated;
 using tirmo::terminal::writeText;
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 constexpr auto kSystem = tirmo::options::System::Windows;
 #else
 constexpr auto kSystem = tirmo::options::System::Posix;
 #endif
 
-void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
-  writeText(stderr, line + "\n", traits);
+// Every line the program writes on standard error of its own, its name before the message.
+void report(std::string_view message, const tirmo::terminal::TerminalTraits& traits) {
+  writeText(stderr, tirmo::messages::programLine(message), traits);
 }
 
 // The exit status of what the command line asks for, when it is not the program itself.
@@ -95,12 +96,12 @@ bool outputReachedItsFile() {
 std::string systemFailureReport(const std::error_code& error) {
   if (error == std::errc::too_many_files_open ||
       error == std::errc::too_many_files_open_in_system) {
-    return std::string("tirmo: ") + translated("too many open files");
+    return translated("too many open files");
   }
   if (error == std::errc::not_enough_memory) {
-    return std::string("tirmo: ") + translated("out of memory");
+    return translated("out of memory");
   }
-  return "tirmo: " + formatted(translated("system error {1}"), {std::to_string(error.value())});
+  return formatted(translated("system error {1}"), {std::to_string(error.value())});
 }
 
 // Reports a failure that may have left too little memory to make the report with: then at least
@@ -119,8 +120,7 @@ void reportFailure(Report line, const tirmo::terminal::TerminalTraits& traits) n
 int runInTerminal(const tirmo::terminal::TerminalTraits& traits) {
   using namespace tirmo;
   if (!terminal::standardStreamsAreTerminal()) {
-    report(std::string("tirmo: ") + translated("standard input and output must be a terminal"),
-           traits);
+    report(translated("standard input and output must be a terminal"), traits);
     return 2;
   }
   if (const auto refusal = terminal::pictureRefusal()) {
@@ -148,7 +148,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
   if (const auto status =
           answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0), kSystem), traits)) {
     if (outputReachedItsFile()) return *status;
-    report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
+    report(translated("cannot write to standard output"), traits);
     return kOutputErrorStatus;
   }
   return runInTerminal(traits);
@@ -160,7 +160,6 @@ namespace {
 
 int start(int argc, char** argv) {
   using namespace tirmo;
-  messages::useUserLanguage(files::programDirectory());
 #if defined(SIGXFSZ)
   // A file grown past the size limit (ulimit -f) is the write's failure, which the program
   // reports, not a signal that kills it and leaves its private directory behind.
@@ -178,19 +177,18 @@ int start(int argc, char** argv) {
     // The terminal could not be taken over; what was changed of it is back.
     reportFailure([&] { return failure.report; }, traits);
   } catch (const std::bad_alloc&) {
-    reportFailure([] { return std::string("tirmo: ") + translated("out of memory"); }, traits);
+    reportFailure([] { return std::string(translated("out of memory")); }, traits);
   } catch (const std::system_error& failure) {
     reportFailure([&] { return systemFailureReport(failure.code()); }, traits);
   } catch (...) {
-    reportFailure([] { return std::string("tirmo: ") + translated("the program cannot go on"); },
-                  traits);
+    reportFailure([] { return std::string(translated("the program cannot go on")); }, traits);
   }
   return kFailureStatus;
 }
 
 }  // namespace
 
-#if defined(_WIN32)
+#if defined(TIRMO_PLATFORM_WINDOWS)
 // The command line as the system holds it, in UTF-16, and in UTF-8 from here on: through a narrow
 // main it would go through the ANSI code page, which has no letter for most names (Ω) and makes
 // others into a look-alike (Omega.cfg for Ωmega.cfg).

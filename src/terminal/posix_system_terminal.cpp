@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "messages/messages.h"
+#include "messages/refusals.h"
 #include "terminal/glyphs.h"
 #include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
@@ -20,17 +20,9 @@ TerminalTraits systemTraits() {
 }
 
 std::optional<std::string> pictureRefusal() {
-  using messages::translated;
   const char* term = std::getenv("TERM");
   if (drawsPictures(term)) return std::nullopt;
-  return "tirmo: " +
-         (term != nullptr && *term != '\0'
-              ? messages::formatted(
-                    translated(
-                        "the terminal cannot move its cursor or show colours (TERM is \"{1}\")"),
-                    {term})
-              : std::string(translated(
-                    "the terminal cannot move its cursor or show colours (TERM is not set)")));
+  return messages::terminalWithoutPictures(term);
 }
 
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {

@@ -1,6 +1,6 @@
-// The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal
-// or the Windows console, what it can show, whether the standard streams are one at all, and the
-// program's messages written on them.
+// The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal,
+// the Windows console or a web page's terminal emulator, what it can show, whether the standard
+// streams are one at all, and the program's messages written on them.
 #pragma once
 
 #include <cstdio>
@@ -10,36 +10,30 @@
 
 #include "terminal/terminal_traits.h"
 
-#if defined(TIRMO_PLATFORM_WINDOWS)
-#include "terminal/windows_terminal.h"
-#else
-#include "terminal/posix_terminal.h"
-#endif
+// The chosen platform's terminal, from terminal/<platform>_terminal.h (TIRMO_SYSTEM_TERMINAL, which
+// the build names after the platform), which calls its class SystemTerminal as well.
+#include TIRMO_SYSTEM_TERMINAL
 
 namespace tirmo::terminal {
-
-#if defined(TIRMO_PLATFORM_WINDOWS)
-using SystemTerminal = WindowsTerminal;
-#else
-using SystemTerminal = PosixTerminal;
-#endif
 
 // Both standard input and standard output must be a terminal (a console on Windows); anything else
 // cannot show the picture nor deliver single keys.
 bool standardStreamsAreTerminal();
 
 // What the terminal can show. On POSIX the locale's character set and the environment tell it
-// (detectTraits); a Windows console takes UTF-8 and every colour.
+// (detectTraits); a Windows console and the page's terminal emulator take UTF-8 and every colour.
 TerminalTraits systemTraits();
 
-// Why no picture can be drawn on the terminal, as the program's one line about it; nothing when it
-// can. On POSIX a TERM that cannot move the cursor or show colours (drawsPictures); a console
-// takes the escape sequences the picture needs.
+// Why no picture can be drawn on the terminal, the message of the program's one line about it
+// (messages::programLine); nothing when it can. On POSIX a TERM that cannot move the cursor or
+// show colours (drawsPictures); a console and the page's terminal emulator take the escape
+// sequences the picture needs.
 std::optional<std::string> pictureRefusal();
 
 // Writes a text of the program's own (UTF-8) on stdout or stderr as the stream takes it: on POSIX
 // through forTerminal; to a Windows console as its characters whatever the console's code page,
-// and elsewhere in the console's code page or UTF-8, with CR LF line ends.
+// and elsewhere in the console's code page or UTF-8, with CR LF line ends; on the page as UTF-8,
+// which the page shows as text.
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits);
 
 }  // namespace tirmo::terminal

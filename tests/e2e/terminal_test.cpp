@@ -15,6 +15,7 @@
 #include "common/cp437.h"
 #include "support/golden.h"
 #include "support/program_run.h"
+#include "support/program_tree.h"
 #include "support/tariff_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -491,6 +492,7 @@ struct NoPictureCase {
   std::vector<std::string> environment;
   std::vector<std::string> unset;
   const char* message;
+  bool finnish = false;  // from the catalogue beside the built program, or built into it
 };
 
 void PrintTo(const NoPictureCase& c, std::ostream* out) {
@@ -502,6 +504,8 @@ class NoPicturePossible : public ::testing::TestWithParam<NoPictureCase> {};
 // The one line on the screen is the message; the terminal is left as it was.
 TEST_P(NoPicturePossible, SaysSoAndFails) {
   const NoPictureCase& c = GetParam();
+  if (c.finnish && std::getenv("TIRMO_PROGRAM") == nullptr && !ProgramTree::buildFolderIsTrusted())
+    GTEST_SKIP() << "the build folder lies below a directory others may write to: no catalogue";
   PaneOptions options;
   options.redirections = c.redirections;
   options.environment = c.environment;
@@ -517,8 +521,10 @@ TEST_P(NoPicturePossible, SaysSoAndFails) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-// The lines are the English messages, as no catalogue is installed beside the built program; the
-// languages are the messages' own tests.
+// The lines are the English messages where the locale names no language, and the Finnish ones
+// where LANGUAGE or the locale names Finnish: on Windows, where LANGUAGE is read as on Linux and
+// the locale is the user's display language (Wine's, from LC_ALL), from the catalogue built into
+// the program. The rest of the languages are the messages' own tests.
 INSTANTIATE_TEST_SUITE_P(
     Terminals, NoPicturePossible,
     ::testing::Values(
@@ -548,7 +554,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"LC_ALL=C.UTF-8"},
                       {"TERM"},
                       "tirmo: the terminal cannot move its cursor or show colours (TERM "
-                      "is not set)"}),
+                      "is not set)"},
+        NoPictureCase{"InputFromNullInFinnishByLanguage",
+                      "</dev/null",
+                      {"LC_ALL=C.UTF-8", "LANGUAGE=sv:fi"},
+                      {},
+                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte",
+                      true},
+        NoPictureCase{"InputFromNullInFinnishByTheLocale",
+                      "</dev/null",
+                      {"LOCPATH=" TIRMO_LOCPATH, "LC_ALL=fi_FI.UTF-8"},
+                      {},
+                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte",
+                      true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The Windows build under Wine, in the console harness (TIRMO_PROGRAM): the console's modes, code

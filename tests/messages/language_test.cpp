@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/program_tree.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -160,6 +161,8 @@ const LanguageCase kCases[] = {
 class Language : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(Language, ChosenAsGnuProgramsChooseIt) {
+  if (!ProgramTree::buildFolderIsTrusted())
+    GTEST_SKIP() << "the build folder lies below a directory others may write to: no catalogue";
   const LanguageCase& c = GetParam();
   std::vector<std::string> command = builtProgramCommand(TIRMO_INSTALLED_PROGRAM);
   command.insert(command.end(), c.arguments.begin(), c.arguments.end());
@@ -205,6 +208,23 @@ TEST(Language, CheckerReportKeepsTheToolsFormInFinnish) {
     EXPECT_FALSE(std::regex_match(finnishLines.back(), place)) << finnishLines.back();
     EXPECT_NE(finnishLines.back(), englishLines.back());
   }
+}
+
+// The catalogue beside the program is taken where no other user can have put it, and only there:
+// the same tree, its share/ writable by all, gives the English texts (a FIFO there is a row of
+// the hostile table, which bounds the wait).
+TEST(Language, CatalogueBesideTheProgramOnlyWhereNoOneElseWrites) {
+  const std::vector<std::string> finnish = {kLocales, "LANG=fi_FI.UTF-8"};
+  {
+    const ProgramTree planted(CatalogueBeside::InAWorldWritableTree);
+    const ProcessResult result = runProcess(builtProgramCommand(planted.program()), finnish);
+    EXPECT_EQ(result.errors, "tirmo: standard input and output must be a terminal\n");
+  }
+  if (!ProgramTree::buildFolderIsTrusted())
+    GTEST_SKIP() << "the build folder is writable by others";
+  const ProgramTree installed(CatalogueBeside::AsInstalled);
+  const ProcessResult result = runProcess(builtProgramCommand(installed.program()), finnish);
+  EXPECT_EQ(result.errors, "tirmo: vakiosyötteen ja -tulosteen on oltava pääte\n");
 }
 
 // The line for a terminal that cannot show the picture comes in a terminal, in the language of
