@@ -25,7 +25,15 @@ std::optional<std::string> pictureRefusal() {
   return messages::terminalWithoutPictures(term);
 }
 
+// In a locale of 8-bit letters the text is in those letters; in ASCII, the Finnish letters lose
+// their accents (forTerminal).
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {
+  if (!traits.utf8) {
+    if (const std::optional<std::string> text = inLocaleCharacters(utf8)) {
+      std::fputs(text->c_str(), stream);
+      return;
+    }
+  }
   std::fputs(forTerminal(utf8, traits).c_str(), stream);
 }
 

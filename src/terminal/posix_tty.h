@@ -19,9 +19,10 @@ namespace tirmo::terminal {
 // terminal share its state.
 class PosixTty {
  public:
-  // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written. Standard input
-  // and output must be a terminal. A terminal that refuses raw mode is left as found, and the
-  // program ends with its line (common::FatalFailure).
+  // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written ahead of the
+  // first bytes written, in the same write. Standard input and output must be a terminal. A
+  // terminal that refuses raw mode is left as found, and the program ends with its line
+  // (common::FatalFailure).
   PosixTty();
   ~PosixTty() { giveBack(); }
   PosixTty(const PosixTty&) = delete;

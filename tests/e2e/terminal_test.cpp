@@ -418,6 +418,7 @@ struct ArgumentsCase {
   const char* file;    // a tariff file of this name in the directory; none if null
   const char* answer;  // the pane shows a row that begins so
   bool windowsOnly;
+  const char* language = nullptr;  // LANGUAGE, for the messages' language
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* out) {
@@ -434,6 +435,7 @@ TEST_P(CommandLineInATerminal, AnswersAsTyped) {
   PaneOptions options;
   options.arguments = c.arguments;
   options.environment = {"LC_ALL=C.UTF-8"};
+  if (c.language != nullptr) options.environment.push_back(std::string("LANGUAGE=") + c.language);
   Started started(kNoFiles, options);
   if (c.file != nullptr) started.directory.write(c.file, TariffFixture{}.bytes());
   TmuxPane& pane = *started.pane;
@@ -458,7 +460,14 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         ArgumentsCase{"NameWithOmega", {"--check", "Ωmega.cfg"}, "Ωmega.cfg", "Ωmega.cfg", false},
         ArgumentsCase{"SlashQuestionMark", {"/?"}, nullptr, "Usage: tirmo", true},
-        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true}),
+        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true},
+        ArgumentsCase{"SlashQuestionMarkInFinnish", {"/?"}, nullptr, "Käyttö: tirmo", true, "fi"},
+        ArgumentsCase{"TheFinnishManualNamedInFinnish",
+                      {"/?"},
+                      nullptr,
+                      "Koko ohje: tirmo.fi.html",
+                      true,
+                      "fi"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
@@ -583,6 +592,30 @@ TEST(WindowsConsole, GivenBackAsFoundAfterEsc) {
   pane.press("Escape");
   ASSERT_NE(pane.waitForExit(), std::nullopt);
   EXPECT_NE(pane.consoleBefore(), "");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+// A console whose input handle cannot be read (the harness gives the program the console's output
+// as its input): the first key typed makes the read fail, and the program ends with its line and
+// the console given back, where it once waited on the handle again and again for ever.
+TEST(WindowsConsole, AnInputThatCannotBeReadEndsTheProgramWithItsLine) {
+  if (std::getenv("TIRMO_PROGRAM") == nullptr) GTEST_SKIP() << "for the Windows program only";
+  PaneOptions options;
+  options.rows = 27;
+  options.environment = {"TIRMO_HARNESS_INPUT=output"};
+  Started started(kTariffs, options);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  pane.typeKeys("+");
+  ASSERT_EQ(pane.waitForExit(), 1);
+  // Wine's console writes the line where its own buffer has the cursor, which the picture's
+  // sequences never moved: from row 25, broken where that buffer's row ends.
+  std::string below;
+  for (std::size_t row = 24; row < pane.capture().text.size(); ++row)
+    below += pane.capture().text[row];
+  EXPECT_NE(below.find("tirmo: the console refused the call ReadConsoleInputW (Windows error "),
+            std::string::npos)
+      << below;
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 

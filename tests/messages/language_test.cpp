@@ -20,6 +20,10 @@ namespace tirmo::testing {
 namespace {
 
 const std::string kLocales = "LOCPATH=" TIRMO_LOCPATH;
+// A locale whose name states no codeset has its character data loaded (newlocale), and the C
+// library keeps LOCPATH's list from it for good: that leak is the library's (lsan.supp).
+const std::string kLibraryLeaks =
+    "LSAN_OPTIONS=suppressions=" TIRMO_FIXTURES_DIR "/../lsan.supp:print_suppressions=0";
 
 enum class Stream { Output, Errors };
 
@@ -80,6 +84,19 @@ const LanguageCase kCases[] = {
      0,
      Stream::Output,
      kEnglishHelp},
+    // ISO 8859-15 has the letters, as a shell or man in that terminal shows them.
+    {"FinnishInLatin9",
+     {kLocales, "LANG=fi_FI.ISO-8859-15"},
+     {"--help"},
+     0,
+     Stream::Output,
+     "K\xe4ytt\xf6: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n"},
+    {"FinnishInLatin9WhereTheNameStatesNoCodeset",
+     {kLocales, kLibraryLeaks, "LANG=fi_FI@euro"},
+     {"--version"},
+     0,
+     Stream::Output,
+     "\nSill\xe4 EI OLE TAKUUTA siin\xe4 m\xe4\xe4rin kuin laki sen sallii.\n"},
     {"FinnishLettersWithoutUtf8",
      {kLocales, "LANG=fi_FI.UTF-8", "LC_CTYPE=C"},
      {"--help"},
@@ -135,7 +152,7 @@ const LanguageCase kCases[] = {
      {"--check", kMarkerInSmallLetters},
      1,
      Stream::Output,
-     ":18: note: '# muut yksik\\x94t' nayttaa otsikolta, mutta otsikon kirjaimet on "
+     ":18: note: '# muut yksik\\x94t' n\xe4ytt\xe4\xe4 otsikolta, mutta otsikon kirjaimet on "
      "kirjoitettava samalla kirjainkoolla\n"},
     {"CheckOneWarningInFinnish",
      {kLocales, "LANG=fi_FI.UTF-8"},
