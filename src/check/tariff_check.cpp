@@ -114,9 +114,9 @@ int checkFile(const std::optional<std::string>& path, const std::string& name,
       file.emplace(tariff::TariffFile::StandardInput{});
     }
   } catch (const common::RunTimeFailure& failure) {
-    err << "tirmo: " << name << ": "
-        << (path ? whyNotOpened(*path, failure.number) : std::string(translated("cannot be read")))
-        << '\n';
+    err << messages::programLine(
+        name + ": " +
+        (path ? whyNotOpened(*path, failure.number) : std::string(translated("cannot be read"))));
     return 1;
   }
   return checkOpen(*file, name, settings, out);
@@ -131,11 +131,9 @@ int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings&
     try {
       path = tariff::findTariffFile();
     } catch (const common::RunTimeFailure&) {
-      err << "tirmo: "
-          << translated(
-                 "no tariff file in the current directory: tirmo reads TIRMO.CFG, its name "
-                 "in any letter case")
-          << '\n';
+      err << messages::programLine(
+          translated("no tariff file in the current directory: tirmo reads TIRMO.CFG, its name "
+                     "in any letter case"));
       return 1;
     }
     return checkFile(path, path, settings, out, err);

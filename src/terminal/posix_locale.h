@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "terminal/key_decoder.h"
 
@@ -21,5 +23,12 @@ std::string localeCodeset(const char* localeName = nullptr);
 // decoder's own reading serves: a UTF-8 locale, and the C locale or one that is not installed,
 // whose character set (ASCII) says nothing of the bytes above 127 that a terminal sends anyway.
 std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName = nullptr);
+
+// A text of the program's own (UTF-8) in the character set of the environment's locale where that
+// is neither UTF-8 nor ASCII (ISO 8859-15 has ä and ö, as a shell or man in that terminal shows
+// them), through the C library's conversion: a character the set lacks as the C library
+// transliterates it (‘ as '), a byte that is no UTF-8 as itself. Nothing where the locale's own
+// set is UTF-8 or ASCII, or has no conversion.
+std::optional<std::string> inLocaleCharacters(std::string_view utf8);
 
 }  // namespace tirmo::terminal

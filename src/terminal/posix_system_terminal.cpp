@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "messages/messages.h"
+#include "messages/refusals.h"
 #include "terminal/glyphs.h"
 #include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
@@ -20,20 +20,20 @@ TerminalTraits systemTraits() {
 }
 
 std::optional<std::string> pictureRefusal() {
-  using messages::translated;
   const char* term = std::getenv("TERM");
   if (drawsPictures(term)) return std::nullopt;
-  return "tirmo: " +
-         (term != nullptr && *term != '\0'
-              ? messages::formatted(
-                    translated(
-                        "the terminal cannot move its cursor or show colours (TERM is \"{1}\")"),
-                    {term})
-              : std::string(translated(
-                    "the terminal cannot move its cursor or show colours (TERM is not set)")));
+  return messages::terminalWithoutPictures(term);
 }
 
+// In a locale of 8-bit letters the text is in those letters; in ASCII, the Finnish letters lose
+// their accents (forTerminal).
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {
+  if (!traits.utf8) {
+    if (const std::optional<std::string> text = inLocaleCharacters(utf8)) {
+      std::fputs(text->c_str(), stream);
+      return;
+    }
+  }
   std::fputs(forTerminal(utf8, traits).c_str(), stream);
 }
 

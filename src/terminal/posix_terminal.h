@@ -49,4 +49,7 @@ class PosixTerminal final : public display::Terminal {
   std::chrono::steady_clock::time_point keyDeadline_;
 };
 
+// The terminal main.cpp meets on this platform (system_terminal.h).
+using SystemTerminal = PosixTerminal;
+
 }  // namespace tirmo::terminal

@@ -38,4 +38,7 @@ class WebTerminal final : public display::Terminal {
   bool givenBack_ = false;
 };
 
+// The terminal main.cpp meets on this platform (system_terminal.h).
+using SystemTerminal = WebTerminal;
+
 }  // namespace tirmo::terminal

@@ -45,4 +45,7 @@ class WindowsTerminal final : public display::Terminal {
   bool cursorShown_ = false;    // by the console's own call; kTakeOver hid it
 };
 
+// The terminal main.cpp meets on this platform (system_terminal.h).
+using SystemTerminal = WindowsTerminal;
+
 }  // namespace tirmo::terminal
