@@ -33,7 +33,7 @@ const char* translated(const char* message);
 // or many in English, as the catalogue's Plural-Forms says in another); the English one or many
 // where there is no translation. Marks both for the catalogue (xgettext
 // --keyword=translatedCount:1,2).
-const char* translatedCount(const char* one, const char* many, unsigned long count);
+const char* translatedCount(const char* one, const char* many, std::size_t count);
 
 // The line the program writes on standard error for message: its name first, as every program's
 // own lines there begin ("tirmo: "), and the line's end.

@@ -77,7 +77,7 @@ const char* translated(const char* message) {
   return translating() ? ::dgettext(TIRMO_DOMAIN, message) : message;
 }
 
-const char* translatedCount(const char* one, const char* many, unsigned long count) {
+const char* translatedCount(const char* one, const char* many, std::size_t count) {
   if (!translating()) return count == 1 ? one : many;
   return ::dngettext(TIRMO_DOMAIN, one, many, count);
 }

@@ -42,7 +42,7 @@ const char* translated(const char* message) {
 
 // Finnish, as English, has a form for one and a form for every other count
 // (cmake/CatalogueTable.cmake holds the catalogue to that).
-const char* translatedCount(const char* one, const char* many, unsigned long count) {
+const char* translatedCount(const char* one, const char* many, std::size_t count) {
   const char* found = catalogue()->translation(one, count == 1 ? 0 : 1);
   if (found != nullptr) return found;
   return count == 1 ? one : many;

@@ -74,7 +74,9 @@ display::Key PosixTerminal::readKey() {
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
       decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-      keyDeadline_ = Clock::now() + kUnfinishedKeyWait;
+      // The clock only for a key still unfinished: reading it was 5% of the program's own time
+      // for a key (perf, 3000 keys at the count prompt).
+      if (decoder_.holdsUnfinishedKey()) keyDeadline_ = Clock::now() + kUnfinishedKeyWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has hung up: there will be no more keys, as after SIGHUP.
       PosixTty::hungUp();
