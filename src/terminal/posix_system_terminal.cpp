@@ -33,8 +33,25 @@ std::optional<std::string> pictureRefusal() {
                     "the terminal cannot move its cursor or show colours (TERM is not set)")));
 }
 
+// The locale's character set is looked at once, when the first text that is not the program's
+// own is written.
+const common::TextCharset& streamCharset(const TerminalTraits& traits) {
+  static const std::unique_ptr<const common::TextCharset> locale =
+      traits.utf8 ? nullptr : localeCharset();
+  if (locale) return *locale;
+  return traits.utf8 ? common::utf8Charset() : common::asciiCharset();
+}
+
+void writeInStreamCharset(std::FILE* stream, std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+std::string inStreamCharset(std::string_view utf8, const TerminalTraits& traits) {
+  return forTerminal(utf8, traits);
+}
+
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {
-  std::fputs(forTerminal(utf8, traits).c_str(), stream);
+  writeInStreamCharset(stream, inStreamCharset(utf8, traits));
 }
 
 }  // namespace tirmo::terminal

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_charset.h"
 #include "terminal/terminal_traits.h"
 
 #if defined(TIRMO_PLATFORM_WINDOWS)
@@ -20,8 +21,11 @@ namespace tirmo::terminal {
 
 #if defined(TIRMO_PLATFORM_WINDOWS)
 using SystemTerminal = WindowsTerminal;
+// The commands a user of the system pastes are PowerShell's, or a POSIX shell's.
+inline constexpr bool kPowerShellUser = true;
 #else
 using SystemTerminal = PosixTerminal;
+inline constexpr bool kPowerShellUser = false;
 #endif
 
 // Both standard input and standard output must be a terminal (a console on Windows); anything else
@@ -41,5 +45,16 @@ std::optional<std::string> pictureRefusal();
 // through forTerminal; to a Windows console as its characters whatever the console's code page,
 // and elsewhere in the console's code page or UTF-8, with CR LF line ends.
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits);
+
+// The character set of the standard streams, for the texts written on them that are not the
+// program's own (a file's name, a file's characters): the locale's on POSIX; UTF-8 on Windows,
+// which writeText turns into what the console or the stream takes.
+const common::TextCharset& streamCharset(const TerminalTraits& traits);
+
+// A text of the program's own (UTF-8) in that character set, as writeText would write it.
+std::string inStreamCharset(std::string_view utf8, const TerminalTraits& traits);
+
+// Bytes already in that character set written on stdout or stderr, as they are on POSIX.
+void writeInStreamCharset(std::FILE* stream, std::string_view bytes);
 
 }  // namespace tirmo::terminal

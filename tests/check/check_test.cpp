@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check/tariff_check.h"
+#include "common/text_charset.h"
 #include "support/golden.h"
 #include "support/program_run.h"
 #include "support/tariff_fixture.h"
@@ -42,7 +43,9 @@ Check check(const std::optional<fs::path>& file, bool utf8 = true) {
   std::ostringstream err;
   std::vector<std::string> files;
   if (file) files.push_back(file->string());
-  const int status = checkTariffFiles(files, {.utf8 = utf8}, out, err);
+  const int status = checkTariffFiles(
+      files, {.output = {.charset = utf8 ? &common::utf8Charset() : &common::asciiCharset()}}, out,
+      err);
   return {status, out.str(), err.str()};
 }
 
@@ -75,9 +78,13 @@ const std::vector<FixtureCase> kFixtures = {
       {1, "error",
        "marker ‘# vain’ not found: tirmo looked for it from line 1 to the end of the "
        "file"}},
-     {"sed -i 's/\\r*$/\\r/'", ":2: note: ‘# vain kerran puhelua kohden’ begins with the marker"},
+     {"sed 's/\\r*$/\\r/' < ", ":2: note: ‘# vain kerran puhelua kohden’ begins with the marker"},
      {}},
-    {"cr_line_ends.cfg", 0, {{1, "warning", "21 lines end in a CR alone"}}, {"perl -pi -e"}, {}},
+    {"cr_line_ends.cfg",
+     0,
+     {{1, "warning", "21 lines end in a CR alone"}},
+     {"perl -pe 's/\\r(?!\\n)/\\r\\n/g' < "},
+     {}},
     // Blank LFs after a LF end lines of their own.
     {"lf_then_empty_lines.cfg", 1, {{1, "warning", "6 lines end in a LF alone"}}, {}, {}},
     {"utf8.cfg",
@@ -236,12 +243,12 @@ TEST(CheckTariffFile, SeveralFilesQuietAndStrict) {
   const std::string failing = fixture("float_too_large.cfg").string();
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true}, out, err), 0);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {}, out, err), 0);
   EXPECT_LT(out.str().find(good + ": tirmo reads this file.\n"), out.str().find(warned + ":2:"));
-  EXPECT_EQ(checkTariffFiles({good, failing, warned}, {.utf8 = true}, out, err), 1);
-  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .strict = true}, out, err), 1);
+  EXPECT_EQ(checkTariffFiles({good, failing, warned}, {}, out, err), 1);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.strict = true}, out, err), 1);
   std::ostringstream quiet;
-  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .quiet = true}, quiet, err), 0);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.quiet = true}, quiet, err), 0);
   EXPECT_EQ(quiet.str(), warned +
                              ":5: warning: ‘# Paik’ value (perUnitCharge): the text after the "
                              "number is ignored: ‘12,5’ reads as 12\n" +
@@ -259,14 +266,15 @@ TEST(CheckTariffFile, AsciiOutputShowsOtherBytesAsHex) {
       << result.out;
 }
 
-// Without a file named, the checker reads the file the program would, by the same rule.
+// Without a file named, the checker reads the file the program would, by the same rule, and
+// names it as the directory spells it.
 TEST(CheckTariffFile, WithoutAFileTakesTheOneTheProgramReads) {
   testing::TempDir directory;
   directory.write("Tirmo.Cfg", testing::TariffFixture{}.bytes());
   directory.write("tirmo.cfg", "");
   const auto result = check(std::nullopt);
   EXPECT_EQ(result.status, 0) << result.out;
-  EXPECT_EQ(result.out.rfind("./Tirmo.Cfg:2: note: ", 0), 0U) << result.out;
+  EXPECT_EQ(result.out.rfind("Tirmo.Cfg:2: note: ", 0), 0U) << result.out;
 }
 
 // A file that cannot be opened gets one line on the error stream and no report, and is never

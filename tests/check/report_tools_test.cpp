@@ -90,7 +90,7 @@ TEST(CheckReport, SuggestedRepairsWork) {
     fs::copy_file(fixture(broken), directory.path() / name);
     std::ostringstream out;
     std::ostringstream err;
-    checkTariffFiles({name}, {.utf8 = true}, out, err);
+    checkTariffFiles({name}, {}, out, err);
     std::vector<std::string> repairs;
     for (const std::string& line : linesOf(out.str())) {
       const auto at = line.find(": note: ");
@@ -102,7 +102,7 @@ TEST(CheckReport, SuggestedRepairsWork) {
     const testing::ProcessResult repair = runProcess({"sh", "-c", repairs.front()}, kEnvironment);
     EXPECT_EQ(repair.status, 0) << broken << ": " << repairs.front() << "\n" << repair.errors;
     std::ostringstream after;
-    EXPECT_EQ(checkTariffFiles({name}, {.utf8 = true, .strict = true}, after, err), 0)
+    EXPECT_EQ(checkTariffFiles({name}, {.strict = true}, after, err), 0)
         << broken << ": " << repairs.front() << "\n"
         << after.str();
     EXPECT_EQ(err.str(), "") << broken;

@@ -134,7 +134,9 @@ const LanguageCase kCases[] = {
      {"--check", kMarkerInSmallLetters},
      1,
      Stream::Output,
-     ":18: note: '# muut yksik\\x94t' nayttaa otsikolta, mutta otsikon kirjaimet on "
+     // The file's text in the locale's own letters; the messages as yet in ASCII.
+     ":18: note: '# muut yksik\xF6"
+     "t' nayttaa otsikolta, mutta otsikon kirjaimet on "
      "kirjoitettava samalla kirjainkoolla\n"},
     {"CheckOneWarningInFinnish",
      {kLocales, "LANG=fi_FI.UTF-8"},
