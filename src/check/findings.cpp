@@ -179,9 +179,9 @@ class Finder {
     for (const Utf8Character& lacking : survey_.lackingInCp437()) {
       hints.push_back(
           {lacking.line,
-           sentence(translated("{1} ({2}) is a character that code page 437 lacks: replace it "
-                               "with one that it has, or let the conversion write a look-alike"),
-                    {ReportText::character(lacking.codePoint), codePointName(lacking.codePoint)})});
+           sentence(translated("{1} is a character that code page 437 lacks: replace it with "
+                               "one that it has, or let the conversion write a look-alike"),
+                    {ReportText::namedCharacter(lacking.codePoint)})});
     }
     if (survey_.moreLackingInCp437()) {
       hints.push_back({0, translated("more characters that code page 437 lacks come after these")});

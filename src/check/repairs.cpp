@@ -72,9 +72,10 @@ std::optional<ReportText> repairCommand(const std::vector<RepairStep>& steps,
       filter += (filter.empty() ? "" : " | ") + std::string(posixFilter(step));
     return ReportText(filter);
   }
-  // d=$(mktemp -d) && { S1 < FILE > "$d/1" && S2 < "$d/1" > "$d/2" && cat -- "$d/2" > FILE;
-  // rm -rf -- "$d"; }
-  ReportText command = "d=$(mktemp -d) && { ";
+  // (d=$(mktemp -d) && trap 'rm -rf -- "$d"' EXIT && S1 < FILE > "$d/1" && S2 < "$d/1" > "$d/2"
+  // && cat -- "$d/2" > FILE): a subshell, so that its variable and its trap end with it, and its
+  // status is the first failing step's.
+  ReportText command = "(d=$(mktemp -d) && trap 'rm -rf -- \"$d\"' EXIT && ";
   int written = 0;
   for (const RepairStep step : steps) {
     const ReportText from =
@@ -82,8 +83,7 @@ std::optional<ReportText> repairCommand(const std::vector<RepairStep>& steps,
     command += std::string(posixFilter(step)) + " < " + from + " > \"$d/" +
                std::to_string(++written) + "\" && ";
   }
-  return command + "cat -- \"$d/" + std::to_string(written) + "\" > " + file +
-         "; rm -rf -- \"$d\"; }";
+  return command + "cat -- \"$d/" + std::to_string(written) + "\" > " + file + ")";
 }
 
 }  // namespace tirmo::check

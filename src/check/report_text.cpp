@@ -261,6 +261,12 @@ std::string written(const ReportText& text, const OutputForm& form) {
       case ReportText::Kind::Character:
         out += character(piece.codePoint, *form.charset);
         break;
+      case ReportText::Kind::NamedCharacter: {
+        const std::string shown = character(piece.codePoint, *form.charset);
+        const std::string name = codePointName(piece.codePoint);
+        out += shown == name ? name : shown + " (" + name + ")";
+        break;
+      }
       case ReportText::Kind::Place:
         out += place(piece.bytes, form);
         break;

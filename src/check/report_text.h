@@ -28,6 +28,7 @@ class ReportText {
     Message,    // the program's own text, UTF-8
     FileText,   // code page 437 bytes of the file, in quotes
     Character,  // one character of the file read as UTF-8, in quotes
+    NamedCharacter,  // the same followed by its code point (U+XXXX) in brackets
     Place,      // a file's name as the place of a finding (FILE in FILE:LINE:)
     Word,       // a file's name as a word of a command to paste into the shell
   };
@@ -47,6 +48,9 @@ class ReportText {
   }
   static ReportText character(char32_t codePoint) {
     return ReportText(Piece{Kind::Character, {}, codePoint});
+  }
+  static ReportText namedCharacter(char32_t codePoint) {
+    return ReportText(Piece{Kind::NamedCharacter, {}, codePoint});
   }
   static ReportText place(std::string_view name) {
     return ReportText(Piece{Kind::Place, std::string(name)});
@@ -95,7 +99,8 @@ struct OutputForm {
 // naming a file "between them", and jump there instead.
 //
 // A Character shows as itself in quotes, or as U+XXXX where the output lacks it or it is a
-// control or format character.
+// control or format character; a NamedCharacter as itself in quotes and then (U+XXXX), or as
+// U+XXXX alone.
 //
 // A Place is the name's bytes as they are where every character of it is one the output shows,
 // so that an editor finds the file; otherwise it is written as a Word is, which no editor
