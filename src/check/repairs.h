@@ -3,7 +3,8 @@
 // through a link and keeping its mode, owner and other names, and only once every step has
 // worked: until then the steps write into a directory of their own that the command removes
 // whether or not they worked, so that a step that fails leaves the file as it was and nothing
-// behind, and the command's status is the failure's. Standard input gets the steps as a filter to pass it through.
+// behind, and the command's status is the failure's. Standard input gets the steps as a filter to
+// pass it through.
 #pragma once
 
 #include <optional>

@@ -142,6 +142,7 @@ std::string powerShellWord(std::string_view name, const TextCharset& charset) {
     } else {
       const TextCharset::Character c = charset.read(name);
       length = std::min(std::max<std::size_t>(c.length, 1), name.size());
+      if (c.codePoint) value = *c.codePoint;
       if (c.codePoint && shows(*c.codePoint)) shown = c.codePoint;
     }
     const std::string_view bytes = name.substr(0, length);

@@ -25,12 +25,12 @@ namespace tirmo::check {
 class ReportText {
  public:
   enum class Kind {
-    Message,    // the program's own text, UTF-8
-    FileText,   // code page 437 bytes of the file, in quotes
-    Character,  // one character of the file read as UTF-8, in quotes
+    Message,         // the program's own text, UTF-8
+    FileText,        // code page 437 bytes of the file, in quotes
+    Character,       // one character of the file read as UTF-8, in quotes
     NamedCharacter,  // the same followed by its code point (U+XXXX) in brackets
-    Place,      // a file's name as the place of a finding (FILE in FILE:LINE:)
-    Word,       // a file's name as a word of a command to paste into the shell
+    Place,           // a file's name as the place of a finding (FILE in FILE:LINE:)
+    Word,            // a file's name as a word of a command to paste into the shell
   };
   struct Piece {
     Kind kind;
@@ -85,7 +85,7 @@ struct OutputForm {
   // The character set of the output.
   const common::TextCharset* charset = &common::utf8Charset();
   // A text of the program's own (UTF-8) as the output takes it; unchanged when empty.
-  std::function<std::string(std::string_view)> message;
+  std::function<std::string(std::string_view)> message = {};
   Shell shell = Shell::Posix;
 };
 

@@ -14,9 +14,9 @@
 namespace tirmo::check {
 
 struct CheckSettings {
-  OutputForm output;    // the character set and the shell the report is written for
-  bool strict = false;  // a warning fails the check as an error does
-  bool quiet = false;   // the problems alone: no fields, no summary
+  OutputForm output = {};  // the character set and the shell the report is written for
+  bool strict = false;     // a warning fails the check as an error does
+  bool quiet = false;      // the problems alone: no fields, no summary
 };
 
 // Checks each file, "-" being standard input; without any, the file tirmo would read in the
