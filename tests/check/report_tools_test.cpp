@@ -179,6 +179,12 @@ TEST(CheckReport, StandardInputAsWhatItIs) {
       {"closed", "\"$@\" --check - <&-", "tirmo: -: standard input is closed\n"},
       {"read already", "\"$@\" --check --quiet - - < hinnat.cfg",
        "tirmo: -: standard input was read already, for the - before this one\n"},
+      // A pseudo-terminal of script(1)'s as standard input, the file typed into it and ended.
+      {"the terminal", R"((printf '# vain\r\n25\r\n'; sleep 0.5; printf '\004') |
+script -qec "$(printf '%q ' "$@") --check --quiet -" /dev/null |
+grep -q '^tirmo: -: standard input is the terminal: type the tariff file there' &&
+echo 'told it reads the terminal' >&2)",
+       "told it reads the terminal\n"},
       {"a file named before it", R"(mkfifo in && { "$@" --check hinnat.cfg - < in > out & }
 exec 3> in
 for i in $(seq 200); do grep -q '^hinnat.cfg: tirmo reads' out && break; sleep 0.05; done
