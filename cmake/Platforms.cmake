@@ -16,6 +16,7 @@ set(TIRMO_EDGE_FOLDERS files terminal messages)
 #              name      edge folder and whose sources it takes
 tirmo_platform(posix     files posix     terminal posix     messages posix)
 tirmo_platform(windows   files windows   terminal windows   messages windows)
+tirmo_platform(web       files posix     terminal web       messages posix)
 
 if(WIN32)
   set(default_platform windows)
@@ -35,4 +36,11 @@ if(TIRMO_PLATFORM STREQUAL windows)
   # and with no time in its header, so that the same sources give the same bytes.
   add_compile_definitions(_WIN32_WINNT=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
   add_link_options(-static -Wl,--no-insert-timestamp)
+endif()
+if(TIRMO_PLATFORM STREQUAL web)
+  # The C++20 library parts emscripten's libc++ lacks, given before every source; exceptions,
+  # which emscripten leaves off by default, on as everywhere else. How the program is linked for
+  # the page is cmake/Web.cmake's.
+  add_compile_options(-include ${CMAKE_SOURCE_DIR}/cmake/web/standard_library_gaps.h -fexceptions)
+  add_link_options(-fexceptions)
 endif()

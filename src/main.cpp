@@ -21,6 +21,7 @@
 #include "check/tariff_check.h"
 #include "common/abrupt_end.h"
 #include "common/failure.h"
+#include "common/utf16.h"
 #include "control/cycle.h"
 #include "files/file_system.h"
 #include "files/private_directory.h"
@@ -35,6 +36,12 @@ namespace {
 using tirmo::messages::formatted;
 using tirmo::messages::translated;
 using tirmo::terminal::writeText;
+
+#if defined(TIRMO_PLATFORM_WINDOWS)
+constexpr auto kSystem = tirmo::options::System::Windows;
+#else
+constexpr auto kSystem = tirmo::options::System::Posix;
+#endif
 
 void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
   writeText(stderr, line + "\n", traits);
@@ -75,7 +82,7 @@ std::optional<int> answer(const tirmo::options::Command& command,
   using tirmo::options::Action;
   switch (command.action) {
     case Action::Help:
-      writeText(stdout, tirmo::options::helpText(), traits);
+      writeText(stdout, tirmo::options::helpText(kSystem), traits);
       return 0;
     case Action::Version:
       writeText(stdout, tirmo::options::versionText(), traits);
@@ -174,7 +181,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
   using namespace tirmo;
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
   if (const auto status =
-          answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0)), traits)) {
+          answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0), kSystem), traits)) {
     if (outputReachedItsFile()) return *status;
     report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
     return kOutputErrorStatus;
@@ -184,7 +191,9 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int start(int argc, char** argv) {
   using namespace tirmo;
   messages::useUserLanguage(files::programDirectory());
 #if defined(SIGXFSZ)
@@ -200,6 +209,9 @@ int main(int argc, char** argv) {
   // directory, so both are given back before the report is written.
   try {
     return run(argc, argv, traits);
+  } catch (const common::FatalFailure& failure) {
+    // The terminal could not be taken over; what was changed of it is back.
+    reportFailure([&] { return failure.report; }, traits);
   } catch (const std::bad_alloc&) {
     reportFailure([] { return std::string("tirmo: ") + translated("out of memory"); }, traits);
   } catch (const std::system_error& failure) {
@@ -210,3 +222,28 @@ int main(int argc, char** argv) {
   }
   return kFailureStatus;
 }
+
+}  // namespace
+
+#if defined(TIRMO_PLATFORM_WINDOWS)
+// The command line as the system holds it, in UTF-16, and in UTF-8 from here on: through a narrow
+// main it would go through the ANSI code page, which has no letter for most names (Ω) and makes
+// others into a look-alike (Omega.cfg for Ωmega.cfg).
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) {
+    const std::wstring_view argument(argv[i]);
+    arguments.push_back(
+        tirmo::common::utf16::toUtf8(std::u16string(argument.begin(), argument.end())));
+  }
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments)
+    pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  return start(argc, pointers.data());
+}
+#else
+int main(int argc, char** argv) {
+  return start(argc, argv);
+}
+#endif

@@ -27,7 +27,7 @@ void runStages(Program& program) {
   values.entry.duration = 0;
   values.charge = {};
   values.entry.callCount = 0;
-  console.setColour(9, 1);
+  console.setColour(screen::Role::kBoxLight, screen::Role::kPanel);
   console.clearScreen();
   tariff::readTariffs(values.tariffs, program.file1);
   screen::paintMainScreen(console, shell);

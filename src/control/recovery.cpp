@@ -41,7 +41,7 @@ void orFailWhileRecovering(const char* report, const std::string& file, Operatio
 // The typed field, once the user has chosen to go on.
 std::string explainAndAsk(Program& program) {
   screen::TextConsole& console = program.console;
-  console.setColour(7, 0);
+  console.setColour(screen::Role::kMessage, screen::Role::kMessageBackground);
   console.clearScreen();
   for (std::string_view line : kExplanation) {
     console.printText(common::cp437::fromUtf8(line));

@@ -28,7 +28,7 @@ constexpr std::array<Answer, 4> kAnswers = {{
 
 charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpreter& shell) {
   for (;;) {
-    console.setColour(15);
+    console.setColour(screen::Role::kLabel);
     console.locate(9, 6);
     console.printText("Paikallispuhelu vai Kaukopuhelu?");
     console.newLine();
@@ -40,7 +40,7 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
     for (const Answer& answer : kAnswers) {
       if (key != answer.key) continue;
       console.locate(9, 43);
-      console.setColour(14);
+      console.setColour(screen::Role::kChosen);
       console.printText(answer.text);
       console.newLine();
       return answer.callType;
@@ -50,7 +50,7 @@ charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpr
 
 int askBand(screen::TextConsole& console, std::span<const std::string> bandLabels) {
   for (;;) {
-    console.setColour(14);
+    console.setColour(screen::Role::kField);
     const std::uint8_t key = console.readKey();
     if (key == display::kEsc) throw common::ProgramEnd{};
     if (key < '1' || key > '0' + static_cast<int>(bandLabels.size())) continue;

@@ -48,7 +48,7 @@ void display(screen::TextConsole& console, std::int32_t value, int row, int colu
 
 std::int32_t stepEntry(screen::TextConsole& console, shell::CommandInterpreter& shell,
                        std::int32_t value, int row, int column) {
-  console.setColour(14);
+  console.setColour(screen::Role::kField);
   for (;;) {
     clamp(value);
     display(console, value, row, column);

@@ -52,7 +52,7 @@ void printAmount(screen::TextConsole& console, const charge::ChargeResult& charg
 void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
                      std::int32_t callCount, const charge::ChargeResult& charge) {
   console.locate(15, 6);
-  console.setColour(15);
+  console.setColour(screen::Role::kResult);
   console.printText(headingWord(kLocalHeadings, callCount));
   console.printText(" hinnaksi tuli");
   printAmount(console, charge);
@@ -61,7 +61,7 @@ void showLocalResult(screen::TextConsole& console, shell::CommandInterpreter& sh
 
 void showLongDistanceResult(screen::TextConsole& console, shell::CommandInterpreter& shell,
                             std::int32_t callCount, const charge::ChargeResult& charge) {
-  console.setColour(15);
+  console.setColour(screen::Role::kResult);
   console.locate(17, callCount == 1 ? 48 : 47);
   console.printText(headingWord(kLongDistanceHeadings, callCount));
   console.printText(" hinnaksi tuli");

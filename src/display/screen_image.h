@@ -5,15 +5,16 @@
 #include <array>
 #include <cstdint>
 
+#include "display/attribute.h"
+
 namespace tirmo::display {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
-// Attribute byte: bits 0..3 foreground, bits 4..6 background, bit 7 blink.
 struct Cell {
   std::uint8_t character = ' ';
-  std::uint8_t attribute = 0x07;
+  std::uint8_t attribute = kDefaultAttribute;  // display/attribute.h
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -65,12 +65,12 @@ int openRegularFile(const std::string& path) {
 struct LivePrivateDirectory {
   static constexpr std::size_t kPathRoom = 4096;
   static constexpr std::size_t kFileRoom = 4;
-  char directory[kPathRoom];
-  char files[kFileRoom][kPathRoom];
+  char directory[kPathRoom]{};
+  char files[kFileRoom][kPathRoom]{};
   std::atomic<std::size_t> fileCount{0};
   std::atomic<bool> live{false};
 };
-LivePrivateDirectory livePrivate;
+constinit LivePrivateDirectory livePrivate;
 static_assert(std::atomic<std::size_t>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
 

@@ -231,6 +231,15 @@ void removeTree(const std::wstring& directory) {
   ::RemoveDirectoryW(directory.c_str());
 }
 
+// The pattern that lists every entry of a directory. A root (\ or X:\) and a drive's current
+// directory (X:) take the * straight after them: a second \ would make \\* a network path, which
+// names no directory, and the root's names could never be matched in another letter case.
+std::wstring listingPattern(const std::string& directory) {
+  std::wstring pattern = wide(directory.empty() ? "." : directory);
+  if (pattern.back() != L'\\' && pattern.back() != L':') pattern += L'\\';
+  return pattern + L'*';
+}
+
 }  // namespace
 
 namespace {
@@ -310,10 +319,9 @@ bool entryExists(const std::string& path) {
 std::vector<std::string> entryNames(const std::string& directory) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW entry{};
-  const std::wstring pattern = wide(directory.empty() ? "." : directory) + L"\\*";
   const HANDLE listing =
-      ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
-                         FIND_FIRST_EX_LARGE_FETCH);
+      ::FindFirstFileExW(listingPattern(directory).c_str(), FindExInfoBasic, &entry,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (listing == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring_view name = entry.cFileName;

@@ -58,14 +58,28 @@ const LongOption* findLongOption(std::string_view name) {
   return nullptr;
 }
 
+// A bundle of short options ("-hV") is taken letter by letter, as getopt takes it; every letter
+// that is an option answers at once, so the first letter decides.
+Command shortOptions(std::string_view letters, System system) {
+  const char letter = letters.front();
+  if (letter == 'h' || (letter == '?' && system == System::Windows)) return {Action::Help, {}, {}};
+  if (letter == 'V') return {Action::Version, {}, {}};
+  // A letter outside ASCII is named with the whole argument, which holds all of its bytes.
+  const bool ascii = static_cast<unsigned char>(letter) < 0x80;
+  return misuse(translated("unrecognized option '{1}'"),
+                ascii ? std::string{'-', letter} : std::string("-").append(letters));
+}
+
 }  // namespace
 
-Command parseArguments(std::span<const char* const> arguments) {
+Command parseArguments(std::span<const char* const> arguments, System system) {
   Command command;
   const LongOption* setting = nullptr;  // the first setting of --check given
   std::vector<std::string_view> operands;
   bool optionsEnded = false;
   for (std::string_view argument : arguments) {
+    if (argument == "/?" && system == System::Windows && !optionsEnded)
+      return {Action::Help, {}, {}};
     if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
       operands.push_back(argument);
       continue;
@@ -74,11 +88,7 @@ Command parseArguments(std::span<const char* const> arguments) {
       optionsEnded = true;
       continue;
     }
-    if (argument == "-h") return {Action::Help, {}, {}};
-    if (argument == "-V") return {Action::Version, {}, {}};
-    if (!argument.starts_with("--")) {
-      return misuse(translated("unrecognized option '{1}'"), argument);
-    }
+    if (!argument.starts_with("--")) return shortOptions(argument.substr(1), system);
     const std::size_t equals = argument.find('=');
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view spelt = argument.substr(2, hasValue ? equals - 2 : argument.size());
@@ -112,7 +122,7 @@ Command parseArguments(std::span<const char* const> arguments) {
 }
 
 // Each paragraph is one message, so that a translation can break its lines where it reads best.
-std::string helpText() {
+std::string helpText(System system) {
   return std::string(translated("Usage: tirmo [--check [--strict] [--quiet] [FILE...]]\n")) + "\n" +
          translated(
              "Without options, works out telephone charges full-screen in the terminal,\n"
@@ -131,7 +141,10 @@ std::string helpText() {
              "Exit status: 0 if all went well, 1 after a failure or for a tariff file\n"
              "tirmo would not read, 2 for a wrong command line or without a terminal\n"
              "that can show the picture.\n") +
-         translated("Full documentation: man tirmo\n");
+         (system == System::Windows
+              ? translated("Full documentation: tirmo.html beside tirmo.exe (in Finnish: "
+                           "tirmo.fi.html)\n")
+              : translated("Full documentation: man tirmo\n"));
 }
 
 // As GNU programs give it: the name and version, the copyright, the licence and the lack of any

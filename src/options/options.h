@@ -25,13 +25,18 @@ struct Command {
   bool quiet = false;
 };
 
+// Where the conventions of the systems differ: a Windows user asks for help with /? or -? as well,
+// and finds the manual as a page beside the program, since Windows has no man.
+enum class System { Posix, Windows };
+
 // The arguments after the program's name. As with getopt_long, options may come before or after
-// the file, a long option may be shortened while it stays unambiguous, its value may follow an
-// "=", and "--" ends the options. --help and --version answer at once, whatever follows them.
-Command parseArguments(std::span<const char* const> arguments);
+// the file, short options bundle ("-hV" is "-h" then "-V"), a long option may be shortened while
+// it stays unambiguous, its value may follow an "=", and "--" ends the options. --help and
+// --version answer at once, whatever follows them.
+Command parseArguments(std::span<const char* const> arguments, System system);
 
 // The texts in the user's language (messages/), UTF-8, each ending in a new line.
-std::string helpText();
+std::string helpText(System system);
 std::string versionText();
 // The line for a misuse: the problem and where to look for the right use.
 std::string misuseText(const Command& command);

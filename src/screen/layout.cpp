@@ -1,130 +1,143 @@
 #include "screen/layout.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "common/cp437.h"
 
 namespace tirmo::screen {
 namespace {
 
+// A run of text in a piece: the same UTF-8 text a number of times over (a box's edge).
+struct Run {
+  std::string_view utf8;
+  int times = 1;
+};
+
 // One fixed piece: locate, printText, newLine in the foreground given. A piece with a throughRow
 // is the same text on every row from its row down to that one, as the edges of the frame are.
+// Every table of pieces is a constant of the program, made by the compiler: nothing is built
+// when the program starts.
 struct Piece {
   int row;
   int column;
-  int colour;        // the foreground in force; background 1 throughout
-  std::string text;  // UTF-8, as readable here; written as code page 437
+  Role colour;              // the foreground in force, on Role::kPanel throughout
+  std::array<Run, 4> text;  // UTF-8, as readable here, its runs one after another; written as
+                            // code page 437
   int throughRow = 0;
 };
 
-std::string times(int count, std::string_view utf8) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += utf8;
-  return text;
-}
-
-// Colour 0 is the shadow of the raised boxes, 9 their light edges, 15 the labels.
-const std::vector<Piece> kMainScreen = {
-    {1, 2, 9, "┌" + times(77, "─")},
-    {2, 2, 9, "│"},
-    {3, 2, 9, "└"},
-    {4, 2, 9, "┌" + times(76, "─")},
-    {23, 2, 9, "└"},
-    {5, 2, 9, "│", 22},
-    {1, 79, 0, "┐"},
-    {2, 79, 0, "│"},
-    {3, 3, 0, times(76, "─") + "┘"},
-    {4, 79, 0, "┐"},
-    {23, 3, 0, times(76, "─") + "┘"},
-    {5, 79, 0, "│", 22},
-    {2, 4, 15, "TIRMO - VOLKERA  v1.3"},
+constexpr std::array kMainScreen = {
+    Piece{1, 2, Role::kBoxLight, {{{"┌"}, {"─", 77}}}},
+    Piece{2, 2, Role::kBoxLight, {{{"│"}}}},
+    Piece{3, 2, Role::kBoxLight, {{{"└"}}}},
+    Piece{4, 2, Role::kBoxLight, {{{"┌"}, {"─", 76}}}},
+    Piece{23, 2, Role::kBoxLight, {{{"└"}}}},
+    Piece{5, 2, Role::kBoxLight, {{{"│"}}}, 22},
+    Piece{1, 79, Role::kBoxShadow, {{{"┐"}}}},
+    Piece{2, 79, Role::kBoxShadow, {{{"│"}}}},
+    Piece{3, 3, Role::kBoxShadow, {{{"─", 76}, {"┘"}}}},
+    Piece{4, 79, Role::kBoxShadow, {{{"┐"}}}},
+    Piece{23, 3, Role::kBoxShadow, {{{"─", 76}, {"┘"}}}},
+    Piece{5, 79, Role::kBoxShadow, {{{"│"}}}, 22},
+    Piece{2, 4, Role::kTitle, {{{"TIRMO - VOLKERA  v1.3"}}}},
 };
 
-const std::vector<Piece> kInnerArea = {
-    {5, 3, 15, times(76, " "), 22},
+constexpr std::array kInnerArea = {
+    Piece{5, 3, Role::kTitle, {{{" ", 76}}}, 22},
 };
 
 // A question box with its answer box beside it, as the count, call-type and duration boxes are:
 // both raised, the question's box questionWidth columns wide inside from column 5, two blank
 // columns, then the answer's box answerWidth wide. The light edges come first, so that the shadow
-// corners overwrite them where the two meet; the question's label, if any, is white.
-std::vector<Piece> questionBoxes(int row, int questionWidth, int answerWidth,
-                                 std::string label = {}) {
+// corners overwrite them where the two meet; the question's label, if any, is white and last.
+struct QuestionBoxes {
+  std::array<Piece, 10> table;
+  std::size_t count;  // 9 without a label
+
+  constexpr std::span<const Piece> pieces() const { return std::span(table).first(count); }
+};
+
+constexpr QuestionBoxes questionBoxes(int row, int questionWidth, int answerWidth,
+                                      std::string_view label = {}) {
   const int questionRight = 5 + questionWidth;  // the question box's shadow edge
   const int answerLeft = questionRight + 2;     // the answer box's light edge
   const int answerRight = answerLeft + answerWidth + 1;
-  std::vector<Piece> pieces = {
-      {row, 4, 9, "┌" + times(questionWidth, "─") + "  ┌" + times(answerWidth, "─")},
-      {row + 1, 4, 9, "│" + times(questionWidth + 2, " ") + "│"},
-      {row + 2, 4, 9, "└" + times(questionWidth + 2, " ") + "└"},
-      {row, questionRight, 0, "┐"},
-      {row, answerRight, 0, "┐"},
-      {row + 1, questionRight, 0, "│"},
-      {row + 1, answerRight, 0, "│"},
-      {row + 2, 5, 0, times(questionWidth, "─") + "┘"},
-      {row + 2, answerLeft + 1, 0, times(answerWidth, "─") + "┘"},
-  };
-  if (!label.empty()) pieces.push_back({row + 1, 6, 15, std::move(label)});
-  return pieces;
+  return {
+      {{
+          {row, 4, Role::kBoxLight, {{{"┌"}, {"─", questionWidth}, {"  ┌"}, {"─", answerWidth}}}},
+          {row + 1, 4, Role::kBoxLight, {{{"│"}, {" ", questionWidth + 2}, {"│"}}}},
+          {row + 2, 4, Role::kBoxLight, {{{"└"}, {" ", questionWidth + 2}, {"└"}}}},
+          {row, questionRight, Role::kBoxShadow, {{{"┐"}}}},
+          {row, answerRight, Role::kBoxShadow, {{{"┐"}}}},
+          {row + 1, questionRight, Role::kBoxShadow, {{{"│"}}}},
+          {row + 1, answerRight, Role::kBoxShadow, {{{"│"}}}},
+          {row + 2, 5, Role::kBoxShadow, {{{"─", questionWidth}, {"┘"}}}},
+          {row + 2, answerLeft + 1, Role::kBoxShadow, {{{"─", answerWidth}, {"┘"}}}},
+          {row + 1, 6, Role::kLabel, {{{label}}}},
+      }},
+      label.empty() ? 9U : 10U};
 }
 
-const std::vector<Piece> kCountBox = questionBoxes(5, 25, 7, "Montako puhelua soitit?");
-const std::vector<Piece> kCallTypeBox = questionBoxes(8, 34, 17);
-const std::vector<Piece> kNarrowDurationBox = questionBoxes(11, 21, 7, "Kauan puhelu kesti?");
-const std::vector<Piece> kWideDurationBox =
+constexpr QuestionBoxes kCountBox = questionBoxes(5, 25, 7, "Montako puhelua soitit?");
+constexpr QuestionBoxes kCallTypeBox = questionBoxes(8, 34, 17);
+constexpr QuestionBoxes kNarrowDurationBox = questionBoxes(11, 21, 7, "Kauan puhelu kesti?");
+constexpr QuestionBoxes kWideDurationBox =
     questionBoxes(11, 34, 7, "Kauan puhelut yhteensä kestivät?");
 
-const std::vector<Piece> kLocalResultBox = {
-    {14, 4, 9, "┌" + times(54, "─")},
-    {15, 4, 9, "│"},
-    {16, 4, 9, "└"},
-    {14, 59, 0, "┐"},
-    {15, 59, 0, "│"},
-    {16, 5, 0, times(54, "─") + "┘"},
+constexpr std::array kLocalResultBox = {
+    Piece{14, 4, Role::kBoxLight, {{{"┌"}, {"─", 54}}}},
+    Piece{15, 4, Role::kBoxLight, {{{"│"}}}},
+    Piece{16, 4, Role::kBoxLight, {{{"└"}}}},
+    Piece{14, 59, Role::kBoxShadow, {{{"┐"}}}},
+    Piece{15, 59, Role::kBoxShadow, {{{"│"}}}},
+    Piece{16, 5, Role::kBoxShadow, {{{"─", 54}, {"┘"}}}},
 };
 
 // L-shaped: a narrow upper part on row 14 over a wide body on rows 15..20. The shadow "└" in
 // column 25 of row 15 turns the upper part's right side into the body's top edge.
-const std::vector<Piece> kBandBox = {
-    {14, 4, 9, "┌" + times(20, "─")},
-    {15, 4, 9, "│", 19},
-    {20, 4, 9, "└"},
-    {15, 26, 9, times(18, "─")},
-    {14, 25, 0, "┐"},
-    {15, 44, 0, "┐"},
-    {15, 25, 0, "└"},
-    {16, 44, 0, "│", 19},
-    {20, 5, 0, times(39, "─") + "┘"},
-    {15, 6, 15, "Puhelun ajankohta?"},
+constexpr std::array kBandBox = {
+    Piece{14, 4, Role::kBoxLight, {{{"┌"}, {"─", 20}}}},
+    Piece{15, 4, Role::kBoxLight, {{{"│"}}}, 19},
+    Piece{20, 4, Role::kBoxLight, {{{"└"}}}},
+    Piece{15, 26, Role::kBoxLight, {{{"─", 18}}}},
+    Piece{14, 25, Role::kBoxShadow, {{{"┐"}}}},
+    Piece{15, 44, Role::kBoxShadow, {{{"┐"}}}},
+    Piece{15, 25, Role::kBoxShadow, {{{"└"}}}},
+    Piece{16, 44, Role::kBoxShadow, {{{"│"}}}, 19},
+    Piece{20, 5, Role::kBoxShadow, {{{"─", 39}, {"┘"}}}},
+    Piece{15, 6, Role::kLabel, {{{"Puhelun ajankohta?"}}}},
 };
 
-const std::vector<Piece> kLongDistanceResultBox = {
-    {15, 46, 9, "┌" + times(30, "─")},
-    {16, 46, 9, "│", 19},
-    {20, 46, 9, "└"},
-    {15, 76, 0, "┐"},
-    {16, 76, 0, "│", 19},
-    {20, 47, 0, times(29, "─") + "┘"},
+constexpr std::array kLongDistanceResultBox = {
+    Piece{15, 46, Role::kBoxLight, {{{"┌"}, {"─", 30}}}},
+    Piece{16, 46, Role::kBoxLight, {{{"│"}}}, 19},
+    Piece{20, 46, Role::kBoxLight, {{{"└"}}}},
+    Piece{15, 76, Role::kBoxShadow, {{{"┐"}}}},
+    Piece{16, 76, Role::kBoxShadow, {{{"│"}}}, 19},
+    Piece{20, 47, Role::kBoxShadow, {{{"─", 29}, {"┘"}}}},
 };
-
-constexpr int kUnknownColour = -1;
 
 // Paints the pieces in table order, with a setColour wherever the foreground changes, the first
 // piece included unless its colour is the one already in force.
 void paintPieces(TextConsole& console, std::span<const Piece> pieces,
-                 int colourInForce = kUnknownColour) {
+                 std::optional<Role> inForce = std::nullopt) {
   for (const Piece& piece : pieces) {
-    if (piece.colour != colourInForce) {
+    if (!inForce || colourOf(piece.colour) != colourOf(*inForce)) {
       console.setColour(piece.colour);
-      colourInForce = piece.colour;
+      inForce = piece.colour;
     }
-    const std::string text = common::cp437::fromUtf8(piece.text);
+    std::string utf8;
+    for (const Run& run : piece.text) {
+      for (int i = 0; i < run.times; ++i)
+        utf8 += run.utf8;
+    }
+    const std::string text = common::cp437::fromUtf8(utf8);
     for (int row = piece.row; row <= std::max(piece.row, piece.throughRow); ++row) {
       console.locate(row, piece.column);
       console.printText(text);
@@ -139,32 +152,32 @@ void paintMainScreen(TextConsole& console, shell::CommandInterpreter& shell) {
   shell.runCommand("ren font.dat a.com");
   shell.runCommand("a.com");
   shell.runCommand("ren a.com font.dat");
-  // The frame's light edges are painted in the cycle's 9 on 1, without a setColour of their own.
-  paintPieces(console, kMainScreen, 9);
+  // The frame's light edges are painted in the cycle's colours, without a setColour of their own.
+  paintPieces(console, kMainScreen, Role::kBoxLight);
 }
 
 void clearInnerArea(TextConsole& console) {
-  // Runs in the white that paintMainScreen leaves, and sets none of its own.
-  paintPieces(console, kInnerArea, 15);
+  // Runs in the title's colour that paintMainScreen leaves, and sets none of its own.
+  paintPieces(console, kInnerArea, Role::kTitle);
 }
 
 void paintCountBox(TextConsole& console, std::int32_t callCount) {
-  paintPieces(console, kCountBox);
+  paintPieces(console, kCountBox.pieces());
   console.locate(kCountRow, kCountColumn);
   console.printNumber(callCount);
   console.newLine();
 }
 
 void paintCallTypeBox(TextConsole& console) {
-  paintPieces(console, kCallTypeBox);
+  paintPieces(console, kCallTypeBox.pieces());
 }
 
 std::int16_t paintDurationBox(TextConsole& console, std::int32_t callCount) {
   if (callCount == 1) {
-    paintPieces(console, kNarrowDurationBox);
+    paintPieces(console, kNarrowDurationBox.pieces());
     return kNarrowDurationColumn;
   }
-  paintPieces(console, kWideDurationBox);
+  paintPieces(console, kWideDurationBox.pieces());
   return kWideDurationColumn;
 }
 

@@ -30,11 +30,11 @@ inline constexpr int bandLabelRow(int band) {
 }
 
 // Runs the font loader, then paints the raised main frame and the title, starting in the colour
-// in force (9 on 1 from the cycle). Leaves the foreground 15.
+// in force (Role::kBoxLight on Role::kPanel, from the cycle). Leaves the title's colour.
 void paintMainScreen(TextConsole& console, shell::CommandInterpreter& shell);
 // Blanks the inside of the main panel in the colour in force.
 void clearInnerArea(TextConsole& console);
-// The count box, with the count as it stands in white.
+// The count box, with the count as it stands in the label's colour.
 void paintCountBox(TextConsole& console, std::int32_t callCount);
 // The call-type box, without a label: the prompt writes its question into it.
 void paintCallTypeBox(TextConsole& console);
@@ -42,7 +42,7 @@ void paintCallTypeBox(TextConsole& console);
 // (durationColumn).
 std::int16_t paintDurationBox(TextConsole& console, std::int32_t callCount);
 void paintLocalResultBox(TextConsole& console);
-// The band box with its question and the band labels in white, band 1 first.
+// The band box with its question and the band labels in the label's colour, band 1 first.
 void paintBandBox(TextConsole& console, std::span<const std::string> bandLabels);
 void paintLongDistanceResultBox(TextConsole& console);
 

@@ -21,15 +21,15 @@ void requireInRange(int value, int low, int high) {
 
 void TextConsole::setColour(int foreground) {
   requireInRange(foreground, 0, 31);
-  const auto colour = static_cast<std::uint8_t>(foreground & 0x0F);
-  const std::uint8_t blink = foreground >= 16 ? 0x80 : 0x00;
-  attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | colour | blink);
+  attribute_ =
+      display::attributeOf(foreground, display::backgroundOf(attribute_), foreground >= 16);
 }
 
 void TextConsole::setColour(int foreground, int background) {
   setColour(foreground);
   requireInRange(background, 0, 15);
-  attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((background % 8) << 4));
+  attribute_ = display::attributeOf(display::foregroundOf(attribute_), background % 8,
+                                    display::blinks(attribute_));
 }
 
 void TextConsole::clearScreen() {

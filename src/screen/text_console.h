@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "display/attribute.h"
 #include "display/screen_image.h"
 #include "display/terminal.h"
+#include "screen/colour_roles.h"
 
 namespace tirmo::screen {
 
@@ -19,6 +21,11 @@ class TextConsole {
   // Foreground 0..31 (16..31 blink), background 0..15 (8..15 act as 0..7); failure 5 outside.
   void setColour(int foreground);
   void setColour(int foreground, int background);
+  // The colours of a role, as the screens set them.
+  void setColour(Role foreground) { setColour(static_cast<int>(colourOf(foreground))); }
+  void setColour(Role foreground, Role background) {
+    setColour(static_cast<int>(colourOf(foreground)), static_cast<int>(colourOf(background)));
+  }
   void clearScreen();
   // Row 1..25, column 1..80; failure 5 outside, with the cursor left where it was.
   void locate(int row, int column);
@@ -61,7 +68,7 @@ class TextConsole {
 
   display::Terminal& terminal_;
   display::ScreenImage image_;
-  std::uint8_t attribute_ = 0x07;
+  std::uint8_t attribute_ = display::kDefaultAttribute;
   bool wrapPending_ = false;
 };
 

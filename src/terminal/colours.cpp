@@ -94,18 +94,19 @@ Renditions::Renditions(ColourDepth depth) {
 
 std::size_t Renditions::change(std::string* out, int from, std::uint8_t to) const {
   if (from == to) return 0;
-  const std::string& foreground = foregrounds_[to & 0x0Fu];
-  const std::string& background = backgrounds_[(to >> 4) & 0x07u];
-  const bool blink = (to & 0x80) != 0;
+  const std::string& foreground = foregrounds_[static_cast<std::size_t>(display::foregroundOf(to))];
+  const std::string& background = backgrounds_[static_cast<std::size_t>(display::backgroundOf(to))];
+  const bool blink = display::blinks(to);
   // The whole rendition: 0 clears whatever else the terminal had, then both colours.
   const std::size_t whole = kRenditionReset.size() + 1 + foreground.size() + 1 + background.size() +
                             (blink ? 1 + kBlinkOn.size() : 0);
   std::size_t parts = whole + 1;
   bool changesForeground = false, changesBackground = false, changesBlink = false;
   if (from != kUnknownRendition) {
-    changesForeground = ((from ^ to) & 0x0F) != 0;
-    changesBackground = ((from ^ to) & 0x70) != 0;
-    changesBlink = ((from ^ to) & 0x80) != 0;
+    const auto was = static_cast<std::uint8_t>(from);
+    changesForeground = display::foregroundOf(was) != display::foregroundOf(to);
+    changesBackground = display::backgroundOf(was) != display::backgroundOf(to);
+    changesBlink = display::blinks(was) != blink;
     parts = (changesForeground ? foreground.size() + 1 : 0) +
             (changesBackground ? background.size() + 1 : 0) +
             (changesBlink ? (blink ? kBlinkOn.size() : kBlinkOff.size()) + 1 : 0) - 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/attribute.h"
 #include "terminal/terminal_traits.h"
 
 namespace tirmo::terminal {
@@ -12,14 +13,7 @@ namespace tirmo::terminal {
 // The rendition of a terminal whose colours are not known, in place of an attribute byte.
 inline constexpr int kUnknownRendition = -1;
 
-// The background bits of an attribute byte, where they stand: two cells with the same are blanks
-// that look the same.
-inline constexpr int background(int attribute) {
-  return attribute & 0x70;
-}
-
-// SGR sequences for attribute bytes (foreground in bits 0..3, background in bits 4..6, blink in
-// bit 7) in one colour depth.
+// SGR sequences for attribute bytes (display/attribute.h) in one colour depth.
 class Renditions {
  public:
   explicit Renditions(ColourDepth depth);

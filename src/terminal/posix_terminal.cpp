@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "terminal/posix_locale.h"
+#include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -23,7 +24,19 @@ Presenter presenterFor(TerminalTraits traits) {
 }  // namespace
 
 PosixTerminal::PosixTerminal(TerminalTraits traits)
-    : presenter_(presenterFor(traits)), decoder_(keyboardEncoding()) {}
+    : traits_(traits), presenter_(presenterFor(traits)), decoder_(keyboardEncoding()) {}
+
+PosixTerminal::~PosixTerminal() {
+  restore();
+}
+
+void PosixTerminal::restore() noexcept {
+  try {
+    if (const auto refused = tty_.giveBack()) writeText(stderr, *refused + "\n", traits_);
+  } catch (...) {
+    // Too little memory even for the line: the terminal is back as far as it would go.
+  }
+}
 
 void PosixTerminal::present(const display::ScreenImage& image) {
   takeResize();

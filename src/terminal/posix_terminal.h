@@ -19,6 +19,9 @@ class PosixTerminal final : public display::Terminal {
   // Takes over the terminal (PosixTty); the screen stays as it is until the first picture.
   // Standard input and output must be a terminal.
   explicit PosixTerminal(TerminalTraits traits);
+  ~PosixTerminal() override;
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
 
   void present(const display::ScreenImage& image) override;
   display::Key readKey() override;
@@ -27,8 +30,10 @@ class PosixTerminal final : public display::Terminal {
 
   // Gives the terminal back: its settings exactly as found, autowrap on, the cursor shown and the
   // colours reset; the picture stays with the cursor on the line below it, unless the display was
-  // reset, which leaves the cursor at the top of the cleared screen. Later calls do nothing.
-  void restore() { tty_.giveBack(); }
+  // reset, which leaves the cursor at the top of the cleared screen. Later calls do nothing. A
+  // terminal that refused its settings back is reported on standard error once all the rest is
+  // back, and nothing is thrown.
+  void restore() noexcept;
 
  private:
   // True when a SIGWINCH or a continuation came since the last look; the size is then read anew.
@@ -37,6 +42,7 @@ class PosixTerminal final : public display::Terminal {
   // whether they all reached the terminal.
   void show(const std::function<std::string()>& bytes);
 
+  TerminalTraits traits_;
   PosixTty tty_;
   Presenter presenter_;
   KeyDecoder decoder_;

@@ -9,13 +9,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "common/abrupt_end.h"
+#include "common/failure.h"
+#include "messages/messages.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -74,6 +78,9 @@ struct Shared {
   volatile std::sig_atomic_t shows = kCleared;
   // Counts the stops and continuations: a write they came in the middle of is not whole.
   volatile std::sig_atomic_t interruptions = 0;
+  // The error of a takeover after a continuation that the terminal refused, for the program's
+  // own thread to end the program with; 0 for none.
+  volatile std::sig_atomic_t refusedTakeOver = 0;
   int wakeRead = -1;  // the self-pipe that resizes and continuations wake the key reader with
   int wakeWrite = -1;
   // The terminal's output, opened anew so that it can be written without waiting (O_NONBLOCK)
@@ -145,11 +152,42 @@ void setOutputWaits(bool waits) {
   }
 }
 
+// Async-signal-safe: the terminal's settings as given, or the error why not. tcsetattr succeeds
+// when the terminal took any of them, so they are read back: the ones raw mode changes must all
+// have been taken.
+int setSettings(const termios& wanted) {
+  while (::tcsetattr(STDIN_FILENO, TCSANOW, &wanted) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  termios now{};
+  if (::tcgetattr(STDIN_FILENO, &now) != 0) return errno;
+  constexpr tcflag_t kInput = IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON;
+  constexpr tcflag_t kOutput = OCRNL | ONOCR;
+  constexpr tcflag_t kLocal = ECHO | ECHONL | ICANON | ISIG | IEXTEN;
+  constexpr tcflag_t kControl = CSIZE | PARENB;
+  const bool taken = ((now.c_iflag ^ wanted.c_iflag) & kInput) == 0 &&
+                     ((now.c_oflag ^ wanted.c_oflag) & kOutput) == 0 &&
+                     ((now.c_lflag ^ wanted.c_lflag) & kLocal) == 0 &&
+                     ((now.c_cflag ^ wanted.c_cflag) & kControl) == 0 &&
+                     now.c_cc[VMIN] == wanted.c_cc[VMIN] && now.c_cc[VTIME] == wanted.c_cc[VTIME];
+  return taken ? 0 : EINVAL;
+}
+
+// The program's one line for a call the terminal refused.
+[[noreturn]] void failTerminalCall(const char* call, int error) {
+  throw common::FatalFailure{
+      "tirmo: " + messages::formatted(
+                      messages::translated("the terminal refused the call {1} (system error {2})"),
+                      {call, std::to_string(error)})};
+}
+
 // The two halves of owning the terminal, async-signal-safe, for a continuation, and for every
 // ending and a stop from outside. The settings go first: they are never held up by the output.
+// Raw mode refused after a continuation is left for the key reader to end the program with
+// (takeWake); a refusal while giving back has no one left to tell.
 void takeOverNow() {
   setOutputWaits(false);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
+  if (const int error = setSettings(shared.raw); error != 0) shared.refusedTakeOver = error;
   writeBounded(kTakeOver, millisecondsNow() + kGiveBackMilliseconds);
 }
 
@@ -316,6 +354,7 @@ void openOutput() {
   }
   shared.out = STDOUT_FILENO;
   shared.outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (shared.outFlags < 0) throw std::system_error(errno, std::generic_category());
 }
 
 // The stack the ending handlers run on, so that a stack overflow still gives the terminal back;
@@ -349,39 +388,11 @@ void installHandlers() {
   });
 }
 
-}  // namespace
-
-PosixTty::PosixTty() {
-  Hold held;
-  if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) {
-    throw std::runtime_error("standard input is not a terminal");
-  }
-  int pipe[2];
-  if (::pipe2(pipe, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  shared.wakeRead = pipe[0];
-  shared.wakeWrite = pipe[1];
-  openOutput();
-  installHandlers();
-  shared.previousTerminate = std::set_terminate(restoreThenTerminate);
-
-  shared.active = 1;
-  shared.raw = rawMode(shared.saved);
-  setOutputWaits(false);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw);
-  held.write(kTakeOver, kCleared);
-}
-
-void PosixTty::giveBack() {
-  if (shared.wakeRead < 0) return;
+// What owning the terminal set up besides its settings and bytes, undone: the handlers, the wake
+// pipe and the terminal's own output.
+void releaseOwnership() {
   {
-    Hold held;
-    if (shared.active != 0) {
-      shared.active = 0;
-      ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
-      const auto shows = static_cast<Shows>(shared.shows);
-      held.write(givingBack(shows), shows);
-      setOutputWaits(true);
-    }
+    PosixTty::Hold held;
     forEachHandled([](int signal, void (*)(int), bool) {
       if (shared.installed[signal]) ::sigaction(signal, &shared.previous[signal], nullptr);
     });
@@ -392,6 +403,66 @@ void PosixTty::giveBack() {
   if (shared.outFlags < 0) ::close(shared.out);
   shared.wakeRead = shared.wakeWrite = -1;
   shared.out = STDOUT_FILENO;
+  shared.outFlags = -1;
+}
+
+}  // namespace
+
+PosixTty::PosixTty() {
+  assert(shared.wakeRead < 0 && "one PosixTty at a time: the signal handlers share its state");
+  Hold held;
+  if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) failTerminalCall("tcgetattr", errno);
+  int pipe[2];
+  if (::pipe2(pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::system_error(errno, std::generic_category());
+  }
+  shared.wakeRead = pipe[0];
+  shared.wakeWrite = pipe[1];
+  shared.refusedTakeOver = 0;
+  try {
+    openOutput();
+  } catch (...) {
+    releaseOwnership();
+    throw;
+  }
+  installHandlers();
+  shared.previousTerminate = std::set_terminate(restoreThenTerminate);
+
+  shared.active = 1;
+  shared.raw = rawMode(shared.saved);
+  setOutputWaits(false);
+  // A terminal that does not take raw mode would echo the keys and keep them for its line editor:
+  // it is given back as found, nothing written to it, and the program ends with its line.
+  if (const int error = setSettings(shared.raw); error != 0) {
+    shared.active = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+    setOutputWaits(true);
+    releaseOwnership();
+    failTerminalCall("tcsetattr", error);
+  }
+  held.write(kTakeOver, kCleared);
+}
+
+std::optional<std::string> PosixTty::giveBack() {
+  if (shared.wakeRead < 0) return std::nullopt;
+  int refused = 0;
+  {
+    Hold held;
+    if (shared.active != 0) {
+      shared.active = 0;
+      refused = setSettings(shared.saved);
+      const auto shows = static_cast<Shows>(shared.shows);
+      held.write(givingBack(shows), shows);
+      setOutputWaits(true);
+    }
+  }
+  releaseOwnership();
+  if (refused == 0) return std::nullopt;
+  return "tirmo: " +
+         messages::formatted(
+             messages::translated(
+                 "the terminal could not be given back as it was found ({1}: system error {2})"),
+             {"tcsetattr", std::to_string(refused)});
 }
 
 PosixTty::Hold::Hold() : interruptions_(shared.interruptions) {
@@ -413,6 +484,10 @@ int PosixTty::wakeDescriptor() const {
 }
 
 bool PosixTty::takeWake() {
+  if (const int error = shared.refusedTakeOver; error != 0) {
+    giveBack();
+    failTerminalCall("tcsetattr", error);
+  }
   bool woken = false;
   char drained[64];
   while (::read(shared.wakeRead, drained, sizeof drained) > 0)

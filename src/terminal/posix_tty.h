@@ -6,6 +6,8 @@
 
 #include <signal.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "terminal/presenter.h"
@@ -13,19 +15,22 @@
 
 namespace tirmo::terminal {
 
-// Only one exists at a time: the signal handlers that restore the terminal share its state.
+// Only one exists at a time, as debug and test builds assert: the signal handlers that restore the
+// terminal share its state.
 class PosixTty {
  public:
   // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written. Standard input
-  // and output must be a terminal.
+  // and output must be a terminal. A terminal that refuses raw mode is left as found, and the
+  // program ends with its line (common::FatalFailure).
   PosixTty();
   ~PosixTty() { giveBack(); }
   PosixTty(const PosixTty&) = delete;
   PosixTty& operator=(const PosixTty&) = delete;
 
   // Gives the terminal back: its settings exactly as found, then givingBack() for what the screen
-  // shows; the handlers go. Later calls do nothing.
-  void giveBack();
+  // shows; the handlers go. Later calls do nothing. All of it is done whatever fails: a terminal
+  // that refused its settings back is the program's line for it, to be written once it is back.
+  std::optional<std::string> giveBack();
 
   // One write to the terminal, and what leads up to it, under one hold of the signals that stop
   // or end the program or resize the terminal, so that none of their handlers cuts into it. While
@@ -51,7 +56,8 @@ class PosixTty {
 
   // Readable once a resize or a continuation after a stop has woken the key reader.
   int wakeDescriptor() const;
-  // True when woken since the last look.
+  // True when woken since the last look. A terminal that refused raw mode again after a
+  // continuation ends the program here, with its line.
   bool takeWake();
   // A terminal that does not tell its size is taken to be as large as the picture.
   static TerminalSize measureSize();

@@ -1,6 +1,7 @@
 #include "terminal/presenter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 #include "terminal/glyphs.h"
@@ -91,8 +92,14 @@ bool Presenter::fits() const {
   return columns_ >= kNeededColumns && rows_ >= kNeededRows;
 }
 
+void Presenter::giveBytes() {
+  assert(!awaitsWritten_ && "written() follows every call that gives bytes");
+  awaitsWritten_ = true;
+}
+
 // The model is never touched; the picture waits in image_.
 std::string Presenter::update() {
+  giveBytes();
   std::string bytes;
   if (!fits()) {
     if (repaint_ || shows_ != kNotice) {
@@ -119,6 +126,8 @@ std::string Presenter::update() {
 }
 
 void Presenter::written(bool whole) {
+  assert(awaitsWritten_ && "written() answers bytes given");
+  awaitsWritten_ = false;
   if (whole) {
     renderer_.written();
   } else {
@@ -128,6 +137,7 @@ void Presenter::written(bool whole) {
 }
 
 std::string Presenter::resetDisplay() {
+  giveBytes();
   renderer_.invalidate();
   shows_ = kCleared;
   return std::string(kClear);

@@ -42,7 +42,8 @@ class Presenter {
   Presenter(TerminalTraits traits, int columns, int rows);
 
   // The bytes that show image, which is kept for when the screen must be painted anew. Every call
-  // that gives bytes is followed by written(), once the platform knows how writing them went.
+  // that gives bytes is followed by written(), once the platform knows how writing them went,
+  // before the next such call (asserted in debug and test builds).
   std::string present(const display::ScreenImage& image);
   // The terminal's size changed, or whoever had it meanwhile may have changed its screen: the
   // next bytes paint it whole again.
@@ -71,6 +72,9 @@ class Presenter {
   int columns_;
   int rows_;
   Shows shows_ = kCleared;
+  bool awaitsWritten_ = false;  // bytes given, and written() not yet told how they went
+
+  void giveBytes();
 };
 
 }  // namespace tirmo::terminal

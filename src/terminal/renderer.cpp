@@ -61,13 +61,13 @@ void Renderer::clear(std::string& out, Known& known, const display::ScreenImage&
   std::array<int, 8> blanks{};
   for (const auto& cell : image.cells) {
     if (planner_.isBlank(cell.character)) {
-      ++blanks[static_cast<std::size_t>(background(cell.attribute) >> 4)];
+      ++blanks[static_cast<std::size_t>(display::backgroundOf(cell.attribute))];
     }
   }
   const int wanted =
-      static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin()) << 4;
+      static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
   const auto first = std::find_if(image.cells.begin(), image.cells.end(), [&](const auto& cell) {
-    return planner_.isBlank(cell.character) && background(cell.attribute) == wanted;
+    return planner_.isBlank(cell.character) && display::backgroundOf(cell.attribute) == wanted;
   });
   const std::uint8_t attribute =
       first != image.cells.end() ? first->attribute : image.cells[0].attribute;

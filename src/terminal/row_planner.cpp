@@ -1,6 +1,7 @@
 #include "terminal/row_planner.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -26,15 +27,19 @@ std::size_t sequenceLength(int n) {
 }
 
 // A move within a row, from column `from` (0: not known) to `to`: nothing, a carriage return to
-// column 1, a backspace one column back, or the shorter of the absolute (CHA) and the relative
-// move (CUF, CUB). Its length alone is asked for at every column of a row's plan, so it is worked
-// out without building the move.
+// column 1, a backspace for each column back where they are fewer bytes than any sequence (up to
+// kMostBackspaces), or the shorter of the absolute (CHA) and the relative move (CUF, CUB). Its
+// length alone is asked for at every column of a row's plan, so it is worked out without building
+// the move.
 enum class Along { kStay, kReturn, kBack, kAbsolute, kRelative };
+
+// CUB 4 and CHA are four bytes at least.
+constexpr int kMostBackspaces = 3;
 
 Along horizontalMoveKind(int from, int to) {
   if (from == to) return Along::kStay;
   if (to == 1) return Along::kReturn;
-  if (from != 0 && to == from - 1) return Along::kBack;
+  if (from != 0 && to < from && from - to <= kMostBackspaces) return Along::kBack;
   if (from != 0 && sequenceLength(std::abs(to - from)) < sequenceLength(to))
     return Along::kRelative;
   return Along::kAbsolute;
@@ -45,8 +50,9 @@ std::size_t horizontalMoveLength(int from, int to) {
     case Along::kStay:
       return 0;
     case Along::kReturn:
-    case Along::kBack:
       return 1;
+    case Along::kBack:
+      return static_cast<std::size_t>(from - to);
     case Along::kAbsolute:
       return sequenceLength(to);
     case Along::kRelative:
@@ -64,7 +70,7 @@ std::string horizontalMove(int from, int to) {
       move = "\r";
       break;
     case Along::kBack:
-      move = "\b";
+      move.assign(static_cast<std::size_t>(from - to), '\b');
       break;
     case Along::kAbsolute:
       appendControlSequence(move, to, kCursorToColumn);
@@ -96,32 +102,50 @@ struct Way {
 
 // The ways kept at one point: the cheapest for each rendition, a few renditions at most. That
 // bound is enough. The renditions that can be in force at a point are the one the row starts in
-// and the attributes of the cells before it, and no row of the program's screens holds more than
+// and the attributes of the row's cells, and no row of the program's screens holds more than
 // four attributes: six slots keep every rendition of such a row, so its plan is the cheapest the
 // steps allow. A row of more attributes loses the dearest ways first; what it loses is a plan,
-// never a cell, since every way kept is a whole plan that leaves the row right.
+// never a cell, since every way kept is a whole plan that leaves the row right. Debug and test
+// builds assert that a rendition is lost only in a row of more renditions than slots.
 struct Point {
   static constexpr int kWays = 6;
   std::array<Way, kWays> ways;  // the first count of them; the rest not yet written
   int count = 0;
 
-  void offer(const Way& way) {
+  // False when a rendition was lost: the way offered, or the dearest kept, for want of a slot.
+  bool offer(const Way& way) {
     for (int slot = 0; slot < count; ++slot) {
       Way& kept = ways[static_cast<std::size_t>(slot)];
       if (kept.rendition == way.rendition) {
         if (way.cost < kept.cost) kept = way;
-        return;
+        return true;
       }
     }
     if (count < kWays) {
       ways[static_cast<std::size_t>(count++)] = way;
-      return;
+      return true;
     }
     Way& worst = *std::max_element(ways.begin(), ways.end(),
                                    [](const Way& a, const Way& b) { return a.cost < b.cost; });
     if (way.cost < worst.cost) worst = way;
+    return false;
   }
 };
+
+// The renditions a plan of the row can have in force: the one it starts in and the attributes of
+// its cells. Asked by assertions alone.
+[[maybe_unused]] bool moreRenditionsThan(int ways, int start, Row wanted) {
+  std::array<bool, 256> seen{};
+  if (start != kUnknownRendition) seen[static_cast<std::size_t>(start)] = true;
+  int count = 1;
+  for (const display::Cell& cell : wanted) {
+    if (!seen[cell.attribute]) {
+      seen[cell.attribute] = true;
+      ++count;
+    }
+  }
+  return count > ways;
+}
 
 // The shortest of: the absolute move (CUP), and from a known row a move up or down (CUU, CUD) and
 // then along the row, or, to column 1 of a row below, a carriage return and line feeds. A line
@@ -200,13 +224,27 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
         changed[static_cast<std::size_t>(column + 1)]
             ? column + 1
             : nextChanged[static_cast<std::size_t>(column + 1)];
-    const bool continues = column < kColumns && blank_[cell(column + 1).character] &&
-                           background(cell(column + 1).attribute) == background(here.attribute);
+    const bool continues =
+        column < kColumns && blank_[cell(column + 1).character] &&
+        display::backgroundOf(cell(column + 1).attribute) == display::backgroundOf(here.attribute);
     blanksEnd[static_cast<std::size_t>(column)] =
         continues ? blanksEnd[static_cast<std::size_t>(column + 1)] : column;
   }
   const int firstChanged = changed[1] ? 1 : nextChanged[1];
   if (firstChanged == 0) return;
+  // The row's attributes by their background.
+  struct Attributes {
+    std::array<std::uint8_t, 32> attributes{};  // sixteen foregrounds, blinking or not
+    int count = 0;
+  };
+  std::array<Attributes, 8> attributesOn{};
+  std::array<bool, 256> seen{};
+  for (const display::Cell& here : wanted) {
+    if (seen[here.attribute]) continue;
+    seen[here.attribute] = true;
+    Attributes& on = attributesOn[static_cast<std::size_t>(display::backgroundOf(here.attribute))];
+    on.attributes[static_cast<std::size_t>(on.count++)] = here.attribute;
+  }
 
   auto moveLength = [row](Position from, int to) { return cursorMove(from, {row, to}).size(); };
 
@@ -218,17 +256,22 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   auto finish = [&end](const Way& way) {
     if (way.cost < end.cost) end = way;
   };
+  auto keep = [&](int at, const Way& way) {
+    [[maybe_unused]] const bool kept = points[static_cast<std::size_t>(at)].offer(way);
+    assert((kept || moreRenditionsThan(Point::kWays, state.rendition, wanted)) &&
+           "six ways a column keep every rendition of a row of six or fewer");
+  };
   for (int start : {1, firstChanged, state.cursor.row == row ? state.cursor.column : 0}) {
     if (start < 1 || start > firstChanged) continue;
-    points[static_cast<std::size_t>(start)].offer(
-        {moveLength(state.cursor, start), state.rendition, 0, 0, {Step::kMove, 0, start, 0}});
+    keep(start,
+         {moveLength(state.cursor, start), state.rendition, 0, 0, {Step::kMove, 0, start, 0}});
   }
   for (int column = 1; column <= kColumns + 1; ++column) {
     const Point& point = points[static_cast<std::size_t>(column)];
     for (int slot = 0; slot < point.count; ++slot) {
       const Way& way = point.ways[static_cast<std::size_t>(slot)];
       auto offer = [&](int to, std::size_t cost, int rendition, Step step) {
-        points[static_cast<std::size_t>(to)].offer({cost, rendition, column, slot, step});
+        keep(to, {cost, rendition, column, slot, step});
       };
       if (column > kColumns) {
         finish({way.cost, way.rendition, column, slot, {}});
@@ -236,21 +279,8 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
       }
       const display::Cell& here = cell(column);
       const bool blank = blank_[here.character];
-      // A blank keeps the rendition in force when its background is right.
-      const std::uint8_t rendition = blank && way.rendition != kUnknownRendition &&
-                                             background(way.rendition) == background(here.attribute)
-                                         ? static_cast<std::uint8_t>(way.rendition)
-                                         : here.attribute;
-      const std::size_t withRendition =
-          way.cost + renditions_.change(nullptr, way.rendition, rendition);
       const int next = nextChanged[static_cast<std::size_t>(column)];
       const bool isChanged = changed[static_cast<std::size_t>(column)];
-      // Rewriting unchanged cells costs a byte each at least, and no move along a row takes more
-      // than kLongestMove: a longer gap is never worth writing over.
-      if (isChanged || (next != 0 && next - column <= kLongestMove)) {
-        offer(column + 1, withRendition + glyphLength_[here.character], rendition,
-              {Step::kWrite, column, 0, rendition});
-      }
       if (!isChanged) {
         if (next == 0) {
           finish({way.cost, way.rendition, column, slot, {}});
@@ -259,27 +289,53 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
                 {Step::kMove, column, next, 0});
         }
       }
-      if (!blank || !traits_.backgroundErase) continue;
-      const int last = blanksEnd[static_cast<std::size_t>(column)];
-      if (last == kColumns) {
-        finish({withRendition + kEraseToEndOfLine.size(),
-                rendition,
-                column,
-                slot,
-                {Step::kEraseLine, column, 0, rendition}});
-        continue;
-      }
-      const std::size_t erased = withRendition + sequenceLength(last - column + 1);
-      const int after = changed[static_cast<std::size_t>(last + 1)]
-                            ? last + 1
-                            : nextChanged[static_cast<std::size_t>(last + 1)];
-      if (after == 0) {
-        finish({erased, rendition, column, slot, {Step::kErase, column, 0, rendition}});
-        continue;
-      }
-      for (int to : {last + 1, after}) {
-        offer(to, erased + horizontalMoveLength(column, to), rendition,
-              {Step::kErase, column, to, rendition});
+      // The cell written, or a run of blanks from it erased, in the rendition given.
+      auto writeOrErase = [&](std::uint8_t rendition) {
+        const std::size_t withRendition =
+            way.cost + renditions_.change(nullptr, way.rendition, rendition);
+        // Rewriting unchanged cells costs a byte each at least, and no move along a row takes
+        // more than kLongestMove: a longer gap is never worth writing over.
+        if (isChanged || (next != 0 && next - column <= kLongestMove)) {
+          offer(column + 1, withRendition + glyphLength_[here.character], rendition,
+                {Step::kWrite, column, 0, rendition});
+        }
+        if (!blank || !traits_.backgroundErase) return;
+        const int last = blanksEnd[static_cast<std::size_t>(column)];
+        if (last == kColumns) {
+          finish({withRendition + kEraseToEndOfLine.size(),
+                  rendition,
+                  column,
+                  slot,
+                  {Step::kEraseLine, column, 0, rendition}});
+          return;
+        }
+        const std::size_t erased = withRendition + sequenceLength(last - column + 1);
+        const int after = changed[static_cast<std::size_t>(last + 1)]
+                              ? last + 1
+                              : nextChanged[static_cast<std::size_t>(last + 1)];
+        if (after == 0) {
+          finish({erased, rendition, column, slot, {Step::kErase, column, 0, rendition}});
+          return;
+        }
+        for (int to : {last + 1, after}) {
+          offer(to, erased + horizontalMoveLength(column, to), rendition,
+                {Step::kErase, column, to, rendition});
+        }
+      };
+      // A blank keeps the rendition in force when its background is right. Otherwise it may take
+      // any attribute of the row on its background: that of a cell after it, say, so that one
+      // change of rendition serves both.
+      const int backgroundHere = display::backgroundOf(here.attribute);
+      if (!blank) {
+        writeOrErase(here.attribute);
+      } else if (way.rendition != kUnknownRendition &&
+                 display::backgroundOf(static_cast<std::uint8_t>(way.rendition)) ==
+                     backgroundHere) {
+        writeOrErase(static_cast<std::uint8_t>(way.rendition));
+      } else {
+        const auto& onBackground = attributesOn[static_cast<std::size_t>(backgroundHere)];
+        for (int at = 0; at < onBackground.count; ++at)
+          writeOrErase(onBackground.attributes[static_cast<std::size_t>(at)]);
       }
     }
   }
@@ -345,7 +401,7 @@ void RowPlanner::moveCursor(std::string& out, TerminalState& state, Position to)
 
 bool RowPlanner::looksSame(const display::Cell& a, const display::Cell& b) const {
   if (blank_[a.character] && blank_[b.character]) {
-    return background(a.attribute) == background(b.attribute);
+    return display::backgroundOf(a.attribute) == display::backgroundOf(b.attribute);
   }
   return a == b;
 }

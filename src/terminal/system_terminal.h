@@ -1,6 +1,6 @@
-// The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal
-// or the Windows console, what it can show, whether the standard streams are one at all, and the
-// program's messages written on them.
+// The terminal of the system the program is built for, as main.cpp meets it: the POSIX terminal,
+// the Windows console or a web page's terminal emulator, what it can show, whether the standard
+// streams are one at all, and the program's messages written on them.
 #pragma once
 
 #include <cstdio>
@@ -13,6 +13,8 @@
 
 #if defined(TIRMO_PLATFORM_WINDOWS)
 #include "terminal/windows_terminal.h"
+#elif defined(TIRMO_PLATFORM_WEB)
+#include "terminal/web_terminal.h"
 #else
 #include "terminal/posix_terminal.h"
 #endif
@@ -23,6 +25,9 @@ namespace tirmo::terminal {
 using SystemTerminal = WindowsTerminal;
 // The commands a user of the system pastes are PowerShell's, or a POSIX shell's.
 inline constexpr bool kPowerShellUser = true;
+#elif defined(TIRMO_PLATFORM_WEB)
+using SystemTerminal = WebTerminal;
+inline constexpr bool kPowerShellUser = false;
 #else
 using SystemTerminal = PosixTerminal;
 inline constexpr bool kPowerShellUser = false;
@@ -33,22 +38,23 @@ inline constexpr bool kPowerShellUser = false;
 bool standardStreamsAreTerminal();
 
 // What the terminal can show. On POSIX the locale's character set and the environment tell it
-// (detectTraits); a Windows console takes UTF-8 and every colour.
+// (detectTraits); a Windows console and the page's terminal emulator take UTF-8 and every colour.
 TerminalTraits systemTraits();
 
 // Why no picture can be drawn on the terminal, as the program's one line about it; nothing when it
 // can. On POSIX a TERM that cannot move the cursor or show colours (drawsPictures); a console
-// takes the escape sequences the picture needs.
+// and the page's terminal emulator take the escape sequences the picture needs.
 std::optional<std::string> pictureRefusal();
 
 // Writes a text of the program's own (UTF-8) on stdout or stderr as the stream takes it: on POSIX
 // through forTerminal; to a Windows console as its characters whatever the console's code page,
-// and elsewhere in the console's code page or UTF-8, with CR LF line ends.
+// and elsewhere in the console's code page or UTF-8, with CR LF line ends; on the page as UTF-8,
+// which the page shows as text.
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits);
 
 // The character set of the standard streams, for the texts written on them that are not the
 // program's own (a file's name, a file's characters): the locale's on POSIX; UTF-8 on Windows,
-// which writeText turns into what the console or the stream takes.
+// which writeText turns into what the console or the stream takes, and on the page.
 const common::TextCharset& streamCharset(const TerminalTraits& traits);
 
 // A text of the program's own (UTF-8) in that character set, as writeText would write it.

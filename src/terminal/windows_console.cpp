@@ -1,6 +1,7 @@
 #include "terminal/windows_console.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "common/abrupt_end.h"
+#include "common/failure.h"
+#include "messages/messages.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -134,15 +137,47 @@ void restoreConsole() {
   ::SetConsoleMode(shared.input, shared.saved.inputMode);
 }
 
-// Ctrl+C or Ctrl+Break from outside (the program's own Ctrl+C is a key), the window closed, the
-// user logging off or the system shutting down: the console is given back, and the default
-// handler that comes next ends the program as Windows ends any other for these events.
-BOOL WINAPI onControlEvent(DWORD) {
+// Wine's console in a Unix terminal leaves the terminal's own signal keys on: a Ctrl+C typed there
+// comes as the control event, where Windows, with the input mode the program sets, would put the
+// key into the input. On Wine that event is the key, written into the input as Windows has it,
+// so that it comes in the order typed. Whether it was written.
+bool typeCtrlC() {
+  INPUT_RECORD records[2]{};
+  for (int i = 0; i < 2; ++i) {
+    records[i].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+    key.bKeyDown = i == 0 ? TRUE : FALSE;
+    key.wRepeatCount = 1;
+    key.wVirtualKeyCode = 'C';
+    key.uChar.UnicodeChar = 3;
+    key.dwControlKeyState = LEFT_CTRL_PRESSED;
+  }
+  DWORD written = 0;
+  return ::WriteConsoleInputW(shared.input, records, 2, &written) != 0 && written == 2;
+}
+
+// Ctrl+C or Ctrl+Break from outside (the program's own Ctrl+C is a key, on Wine too), the window
+// closed, the user logging off or the system shutting down: the console is given back, and the
+// default handler that comes next ends the program as Windows ends any other for these events.
+BOOL WINAPI onControlEvent(DWORD event) {
   shared.lock.lock();
+  if (event == CTRL_C_EVENT && shared.wine && shared.active && typeCtrlC()) {
+    shared.lock.unlock();
+    return TRUE;
+  }
   restoreConsole();
   // No destructor runs on this way out: what must not outlive the program goes now.
   common::runAbruptEndAction();
   return FALSE;
+}
+
+// With the lock held, once: the console given back, and the handlers that would give it back
+// again taken away.
+void release() {
+  shared.owned = false;
+  restoreConsole();
+  if (shared.installed) ::SetConsoleCtrlHandler(onControlEvent, FALSE);
+  std::set_terminate(shared.previousTerminate);
 }
 
 [[noreturn]] void restoreThenTerminate() {
@@ -155,6 +190,14 @@ BOOL WINAPI onControlEvent(DWORD) {
 }
 
 }  // namespace
+
+void failConsoleCall(const char* call) {
+  const std::string error = std::to_string(::GetLastError());
+  throw common::FatalFailure{
+      "tirmo: " + messages::formatted(
+                      messages::translated("the console refused the call {1} (Windows error {2})"),
+                      {call, error})};
+}
 
 ConsoleState consoleState() {
   ConsoleState state;
@@ -170,6 +213,7 @@ ConsoleState consoleState() {
 
 WindowsConsole::WindowsConsole() {
   const std::lock_guard held(shared.lock);
+  assert(!shared.owned && "one WindowsConsole at a time: the control handler shares its state");
   shared.input = ::GetStdHandle(STD_INPUT_HANDLE);
   shared.output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
@@ -182,8 +226,16 @@ WindowsConsole::WindowsConsole() {
   shared.shows = kCleared;
   shared.owned = true;
   shared.active = true;
-  ::SetConsoleMode(shared.input, kInputMode);
-  ::SetConsoleMode(shared.output, shared.saved.outputMode | kOutputModeAdded);
+  // A console that takes neither mode would echo the keys and show the escape sequences: it is
+  // given back as found, as far as it was changed, and the program ends.
+  const bool inputTaken = ::SetConsoleMode(shared.input, kInputMode) != 0;
+  if (!inputTaken ||
+      ::SetConsoleMode(shared.output, shared.saved.outputMode | kOutputModeAdded) == 0) {
+    const DWORD error = ::GetLastError();
+    release();
+    ::SetLastError(error);
+    failConsoleCall("SetConsoleMode");
+  }
   shared.utf8 = ::SetConsoleOutputCP(CP_UTF8) != 0;
   shared.wine = runsOnWine();
   // The first piece restores the cursor where the program found it.
@@ -208,11 +260,7 @@ bool WindowsConsole::takesUtf8() const {
 
 void WindowsConsole::giveBack() {
   const std::lock_guard held(shared.lock);
-  if (!shared.owned) return;
-  shared.owned = false;
-  restoreConsole();
-  if (shared.installed) ::SetConsoleCtrlHandler(onControlEvent, FALSE);
-  std::set_terminate(shared.previousTerminate);
+  if (shared.owned) release();
 }
 
 bool WindowsConsole::write(std::string_view bytes, Shows shows) {

@@ -27,7 +27,12 @@ struct ConsoleState {
 // The state of the console on standard input and output, as far as it can be read.
 ConsoleState consoleState();
 
-// Only one exists at a time: the control handler that gives the console back shares its state.
+// Ends the program for a console call that failed: its one line names the call and the system's
+// error, and is written once the console is given back (common::FatalFailure).
+[[noreturn]] void failConsoleCall(const char* call);
+
+// Only one exists at a time, as debug and test builds assert: the control handler that gives the
+// console back shares its state.
 class WindowsConsole {
  public:
   // Takes over the console and writes kTakeOver. Standard input and output must be a console.

@@ -40,8 +40,7 @@ display::Key WindowsTerminal::readKey() {
       takeEvents();
     } else if (waited != WAIT_TIMEOUT) {
       // The console cannot even be waited on: it is gone, and with it every key to come.
-      console_.giveBack();
-      ::ExitProcess(1);
+      failConsoleCall("WaitForSingleObject");
     }
     if (takeResize()) show(presenter_.update());
   }
@@ -73,9 +72,13 @@ void WindowsTerminal::show(const std::string& bytes) {
 void WindowsTerminal::takeEvents() {
   INPUT_RECORD records[64];
   DWORD count = 0;
-  if (::ReadConsoleInputW(console_.input(), records, 64, &count) == 0) return;
+  // A console that cannot be read has no more keys to give: waited on again, it would be ready
+  // again at once, for ever.
+  if (::ReadConsoleInputW(console_.input(), records, 64, &count) == 0) {
+    failConsoleCall("ReadConsoleInputW");
+  }
   for (DWORD i = 0; i < count; ++i) {
-    if (records[i].EventType == KEY_EVENT) keys_.take(records[i].Event.KeyEvent);
+    if (records[i].EventType == KEY_EVENT) keys_.take(keyEventOf(records[i].Event.KeyEvent));
     // A buffer size event needs nothing more: the size is read anew after every batch.
   }
 }

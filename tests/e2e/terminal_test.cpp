@@ -2,6 +2,8 @@
 // and every way it ends gives the terminal back as it was found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +134,24 @@ TEST(Recovery, TypingTheExampleDirectoryReachesTheMainScreen) {
   const std::string examples = std::filesystem::path(TIRMO_EXAMPLES_DIR).relative_path().string();
   pane.typeKeys("x" + examples + "\r");
   EXPECT_TRUE(showsModel(pane, loadGolden("first_screen")));
+}
+
+// A path typed in another letter case than the directories': each name of it, the first below
+// the root too, is found as the directory spells it.
+TEST(Recovery, APathInAnotherLetterCaseIsFoundNameByName) {
+  Started started(kNoFiles);
+  started.directory.write("Sub/tirmo.cfg", TariffFixture{}.bytes());
+  TmuxPane& pane = *started.pane;
+  ASSERT_TRUE(showsModel(pane, loadGolden("recovery_question")));
+  std::string path = (started.directory.path().relative_path() / "sUB").string();
+  // The first name in the other case: upper where the directory has lower, and the other way.
+  for (char& c : path) {
+    if (c == '/') break;
+    c = std::isupper(static_cast<unsigned char>(c)) != 0 ? static_cast<char>(std::tolower(c))
+                                                         : static_cast<char>(std::toupper(c));
+  }
+  pane.typeKeys("x" + path + "\r");
+  EXPECT_TRUE(showsModel(pane, loadGolden("first_screen"))) << path;
 }
 
 TEST(Ending, AfterMode80LeavesAClearedScreenInDefaultColours) {
@@ -334,6 +354,112 @@ TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {
   EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
 }
 
+// The control keys, each typed as a user types it, at the questions and in the directory
+// question's typed field, act as the console model has them: Ctrl+C is a key the questions
+// ignore, and each is typed into the field as its code, 28 to 31 moving the cursor. Wine's console
+// leaves the terminal's signal keys on: its Ctrl+C comes as the control event, which the program
+// takes as the key, while Ctrl+\ (quit) and Ctrl+Z (stop) never reach a program under Wine unless
+// the terminal leaves them as characters, as these rows' terminal does.
+struct ControlKeyCase {
+  const char* name;
+  const Files* files;
+  const char* before;  // keys typed first
+  const char* key;     // tmux's name of the key
+  const char* code;    // the key in the model, as its character code
+  const char* after;   // keys typed after it, which show that it did not end the program
+  bool signalKeysOff;  // the terminal's quit and stop keys left as characters
+};
+
+void PrintTo(const ControlKeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ControlKeys : public ::testing::TestWithParam<ControlKeyCase> {};
+
+TEST_P(ControlKeys, ActAsTheModelHasThem) {
+  const ControlKeyCase& c = GetParam();
+  const std::string keys = std::string(c.before) + c.code + c.after;
+  const ModelRun model = runModel(*c.files, keys);
+  ASSERT_EQ(model.end, RunEnd::KeysExhausted);
+  PaneOptions options;
+  if (c.signalKeysOff) options.prelude = "stty quit undef susp undef";
+  Started started(*c.files, options);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  pane.typeKeys(c.before);
+  pane.press(c.key);
+  // Under Wine a Ctrl+C comes by way of a signal and the control event, which a key typed at once
+  // after it may overtake; a user types the next key once the first has shown.
+  ASSERT_TRUE(showsModel(pane, runModel(*c.files, std::string(c.before) + c.code).screen));
+  pane.typeKeys(c.after);
+  EXPECT_TRUE(showsModel(pane, model.screen));
+  EXPECT_EQ(pane.waitForExit(std::chrono::milliseconds(0)), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ControlKeys,
+    ::testing::Values(
+        ControlKeyCase{"CtrlCAtTheCountQuestion", &kTariffs, "", "C-c", "\x03", "+", false},
+        ControlKeyCase{"CtrlCAtTheCallTypeQuestion", &kTariffs, "\r", "C-c", "\x03", "k", false},
+        ControlKeyCase{"CtrlCInTheField", &kNoFiles, "xa", "C-c", "\x03", "b", false},
+        ControlKeyCase{"CtrlBackslashInTheField", &kNoFiles, "xa", "C-\\", "\x1c", "b", true},
+        ControlKeyCase{"CtrlBracketInTheField", &kNoFiles, "xa", "C-]", "\x1d", "b", false},
+        ControlKeyCase{"CtrlCaretInTheField", &kNoFiles, "xa", "C-^", "\x1e", "b", false},
+        ControlKeyCase{"CtrlUnderscoreInTheField", &kNoFiles, "xa", "C-_", "\x1f", "b", false},
+        ControlKeyCase{"CtrlZInTheField", &kNoFiles, "xa", "C-z", "\x1a", "b", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The command line as a user types it in a terminal: a name outside ASCII and outside any ANSI
+// code page reaches the file as typed, and on Windows /? and -? ask for the help.
+struct ArgumentsCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* file;    // a tariff file of this name in the directory; none if null
+  const char* answer;  // the pane shows a row that begins so
+  bool windowsOnly;
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CommandLineInATerminal : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(CommandLineInATerminal, AnswersAsTyped) {
+  const ArgumentsCase& c = GetParam();
+  if (c.windowsOnly && std::getenv("TIRMO_PROGRAM") == nullptr) {
+    GTEST_SKIP() << "for the Windows program only";
+  }
+  PaneOptions options;
+  options.arguments = c.arguments;
+  options.environment = {"LC_ALL=C.UTF-8"};
+  Started started(kNoFiles, options);
+  if (c.file != nullptr) started.directory.write(c.file, TariffFixture{}.bytes());
+  TmuxPane& pane = *started.pane;
+  EXPECT_EQ(pane.waitForExit(), 0);
+  const PaneScreen screen = pane.waitFor([&](const PaneScreen& shown) {
+    return std::any_of(shown.text.begin(), shown.text.end(),
+                       [&](const std::string& row) { return row.starts_with(c.answer); });
+  });
+  std::string rows;
+  for (const std::string& row : screen.text)
+    rows += "\n" + row;
+  EXPECT_NE(rows.find(std::string("\n") + c.answer), std::string::npos) << rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineInATerminal,
+    ::testing::Values(
+        ArgumentsCase{"NameWithOUmlaut",
+                      {"--check", "hinnat-työ.cfg"},
+                      "hinnat-työ.cfg",
+                      "hinnat-työ.cfg",
+                      false},
+        ArgumentsCase{"NameWithOmega", {"--check", "Ωmega.cfg"}, "Ωmega.cfg", "Ωmega.cfg", false},
+        ArgumentsCase{"SlashQuestionMark", {"/?"}, nullptr, "Usage: tirmo", true},
+        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
 // question names the directory Päivä, and the program goes on from its tariff file there. The
 // screens go out without UTF-8, so they are read as text.
@@ -426,36 +552,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // The Windows build under Wine, in the console harness (TIRMO_PROGRAM): the console's modes, code
-// pages and cursor come back exactly as found, whether the user leaves with Esc or the program is
-// ended with Ctrl+C, which Wine's console delivers as the control event rather than as a key.
-struct ConsoleEndingCase {
-  const char* name;
-  const char* key;
-};
-
-void PrintTo(const ConsoleEndingCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class WindowsConsole : public ::testing::TestWithParam<ConsoleEndingCase> {};
-
-TEST_P(WindowsConsole, GivenBackAsFound) {
+// pages and cursor come back exactly as found when the user leaves with Esc. (Ctrl+C is a key, as
+// the control keys' rows show; Ctrl+Break, the control event that ends the program from outside,
+// cannot be made under Wine, whose GenerateConsoleCtrlEvent fails in a Unix terminal's console.)
+TEST(WindowsConsole, GivenBackAsFoundAfterEsc) {
   if (std::getenv("TIRMO_PROGRAM") == nullptr) GTEST_SKIP() << "for the Windows program only";
   Started started(kTariffs);
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   pane.typeKeys("+");
   ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
-  pane.press(GetParam().key);
+  pane.press("Escape");
   ASSERT_NE(pane.waitForExit(), std::nullopt);
   EXPECT_NE(pane.consoleBefore(), "");
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
-
-INSTANTIATE_TEST_SUITE_P(Endings, WindowsConsole,
-                         ::testing::Values(ConsoleEndingCase{"Esc", "Escape"},
-                                           ConsoleEndingCase{"CtrlC", "C-c"}),
-                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tirmo::testing

@@ -73,6 +73,7 @@ struct Start {
   int instances = 1;
   Where where = Where::Fresh;
   bool unsanitized = false;  // for a limit on memory or descriptors
+  bool orphanedJob = false;  // a background job whose shell has gone (PaneOptions::orphaned)
 };
 
 // The running programs, one pane each, all started in the same directory.
@@ -307,6 +308,7 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
     options.arguments = start.arguments;
     if (start.unsanitized) options.program = TIRMO_UNSANITIZED_BINARY;
     options.redirections = start.redirections;
+    options.asJob = options.orphaned = start.orphanedJob;
     running.panes.push_back(std::make_unique<TmuxPane>(options));
   }
   for (const Step& step : row.steps)
@@ -634,6 +636,13 @@ const Row kTerminalRows[] = {
      {.files = tariffsAnd({})},
      {waitForText(kCountQuestion), noticeAt(1, 1, {""}), sendSignal(SIGTERM)},
      {128 + SIGTERM, Terminal::AsFound, "", 1, kUnchanged}},
+    // A background job whose shell has gone may read the terminal's settings but not change them
+    // (EIO): nothing is written to the terminal but the program's line, and its settings stay.
+    {"ABackgroundJobWhoseShellHasGone",
+     {.files = tariffsAnd({}), .orphanedJob = true},
+     {},
+     {1, Terminal::AsFound, "tirmo: the terminal refused the call tcsetattr (system error 5)", 1,
+      kUnchanged}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, Hostile, ::testing::ValuesIn(kTerminalRows), rowName);

@@ -219,6 +219,7 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
   if (options.asJob) {
     for (const std::string& word : builtProgramCommand(TIRMO_RUN_AS_JOB))
       script << shellQuote(word) << ' ';
+    if (options.orphaned) script << "--orphaned ";
   }
   const std::string prelude = options.prelude.empty() ? "" : options.prelude + " && ";
   script << "sh -c "

@@ -67,6 +67,9 @@ struct PaneOptions {
   // `xterm -e`, `ssh -t`, `tmux new 'exec ...'` run it): its process group has no parent in the
   // session outside it, and the kernel discards a stop from outside.
   bool asJob = false;
+  // With asJob: the job left in the background by a shell that has gone (run_as_job --orphaned),
+  // which the terminal refuses every change of its settings.
+  bool orphaned = false;
   // Shell commands run in the program's own shell just before it starts, once the harness has
   // written everything it keeps in files: a limit ("ulimit -f 0"), a directory to start in.
   std::string prelude;

@@ -1,0 +1,29 @@
+# tirmo as the web page runs it: an ES module (tirmo.js) exporting the function that makes one
+# instance of the program, and its WebAssembly (tirmo.wasm). The page (web/tirmo-web.js) makes an
+# instance for each run of the program and another for each check, gives it the tariff file in its
+# own file system, and calls main with the program's arguments.
+#
+# Asyncify lets main wait for a key without holding up the page (terminal/web_terminal.cpp). It
+# instruments every function that may be on the stack at such a wait; the folders and libraries
+# listed below never call back into a stage that reads a key, which leaves a quarter of the module
+# out. The module's file system holds no message catalogue: the C
+# library's gettext of Debian 12's emscripten faults reading one (in __mo_lookup), so the messages
+# outside the screens are in English on the page.
+set(never_waiting
+    "tirmo::check::*" "tirmo::tariff::*" "tirmo::charge::*" "tirmo::common::*"
+    "tirmo::messages::*" "tirmo::options::*" "tirmo::files::*" "tirmo::terminal::Renderer*"
+    "tirmo::terminal::RowPlanner*" "tirmo::terminal::Presenter*" "std::*" "__*" "*printf*"
+    "dcngettext" "dgettext" "dngettext" "fflush" "operator new*" "operator delete*")
+list(TRANSFORM never_waiting PREPEND "\"")
+list(TRANSFORM never_waiting APPEND "\"")
+list(JOIN never_waiting "," never_waiting)
+file(WRITE ${CMAKE_BINARY_DIR}/never_waiting.json "[${never_waiting}]")
+target_link_options(tirmo PRIVATE
+  -sASYNCIFY -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never_waiting.json -sASYNCIFY_STACK_SIZE=16384
+  -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createTirmo
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH
+  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV
+  --post-js ${CMAKE_SOURCE_DIR}/web/program-end.js)
+set_property(TARGET tirmo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/program-end.js)

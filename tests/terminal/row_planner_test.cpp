@@ -1,0 +1,293 @@
+// The row planner against an exhaustive search: on small random rows, the cheapest of every plan
+// the terminal's sequences allow, in any order, is found by a shortest-path search over what the
+// terminal holds; the planner's bytes are never longer, and replayed in a terminal emulator they
+// leave the row wanted.
+
+#include "terminal/row_planner.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/cp437.h"
+#include "support/emulated_terminal.h"
+
+namespace tirmo::terminal {
+namespace {
+
+using display::Cell;
+using display::ScreenImage;
+
+// The cells that may differ: the columns 1..kWindow. The rest of the row (the tail) is the same in
+// the row shown and the row wanted.
+constexpr int kWindow = 7;
+constexpr int kRow = 5;
+constexpr std::uint8_t kCharacters[] = {' ', 'a', 'b', 0xC4 /* ─ */};
+constexpr std::uint8_t kAttributes[] = {0x1F, 0x1E, 0x19, 0x17, 0x71, 0x9F};
+
+struct RowCase {
+  std::array<Cell, display::kColumns> shown;
+  std::array<Cell, display::kColumns> wanted;
+  TerminalState start;
+  bool blankTail = false;  // the tail is blanks on one background, else text
+};
+
+std::string hex(int attribute) {
+  std::ostringstream out;
+  out << std::hex << attribute;
+  return out.str();
+}
+
+// The bytes with Esc shown as "ESC".
+std::string visible(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes)
+    out += byte == '\x1b' ? std::string("ESC") : std::string(1, byte);
+  return out;
+}
+
+std::size_t digits(int n) {
+  return std::to_string(n).size();
+}
+
+// CSI, the number unless it is 1, the final byte.
+std::size_t sequenceLength(int n) {
+  return 3 + (n == 1 ? 0 : digits(n));
+}
+
+// The terminal's cheapest way from column `from` (0: not known) to `to` in row kRow: CUP, CHA,
+// CUF or CUB, a carriage return or a backspace.
+std::size_t moveLength(int from, int to) {
+  std::size_t best = 3 + digits(kRow) + (to == 1 ? 0 : 1 + digits(to));
+  if (from == 0) return best;
+  best = std::min(best, to == 1 ? std::size_t{1} : sequenceLength(to));
+  if (to == from - 1) best = 1;
+  return std::min(best, sequenceLength(std::abs(to - from)));
+}
+
+std::size_t glyphLength(std::uint8_t code) {
+  std::string bytes;
+  common::cp437::appendUtf8(bytes, common::cp437::toCodePoint(code));
+  return bytes.size();
+}
+
+int backgroundOf(int attribute) {
+  return display::backgroundOf(static_cast<std::uint8_t>(attribute));
+}
+
+// The fewest bytes that make the window show what is wanted, found by Dijkstra's search over the
+// cursor's column, the rendition in force and which of the window's cells look right. The steps
+// are every sequence the planner may use, at any column: an SGR to any rendition of the row, a
+// move, a cell written, an erasure (ECH) of any part of a run of blanks or of the rest of the line
+// (EL). Like the planner's, a plan works along the row: once a cell is written or erased the cursor
+// moves on to the right only, and it erases only cells that are to be blanks. (Plans outside those
+// rules are now and then shorter: the cells far right first in the rendition the row starts in,
+// then a carriage return; or the blanks after a cell erased from the cell itself, which is then
+// written.)
+struct Cheapest {
+  std::size_t length = std::numeric_limits<std::size_t>::max();
+  std::string steps;  // the plan, step by step, for a failure's message
+};
+
+Cheapest cheapestPlan(const RowCase& c, TerminalTraits traits) {
+  const Renditions renditions(traits.colours);
+  std::vector<int> candidates{c.start.rendition};
+  for (int column = 1; column <= kWindow; ++column) {
+    const int attribute = c.wanted[static_cast<std::size_t>(column - 1)].attribute;
+    if (std::find(candidates.begin(), candidates.end(), attribute) == candidates.end())
+      candidates.push_back(attribute);
+  }
+  const Cell tail = c.wanted[kWindow];
+  auto looksRight = [&](int column, const Cell& cell) {
+    const Cell& want = c.wanted[static_cast<std::size_t>(column - 1)];
+    if (want.character == ' ' && cell.character == ' ')
+      return backgroundOf(want.attribute) == backgroundOf(cell.attribute);
+    return want == cell;
+  };
+  unsigned start = 0;
+  for (int column = 1; column <= kWindow; ++column) {
+    if (looksRight(column, c.shown[static_cast<std::size_t>(column - 1)]))
+      start |= 1u << (column - 1);
+  }
+  const unsigned done = (1u << kWindow) - 1;
+
+  // The cursor's column (0: not known), the rendition, the cells that look right, and whether any
+  // cell has been written or erased yet.
+  using State = std::tuple<int, std::size_t, unsigned, bool>;
+  auto index = [&](const State& state) {
+    const auto [column, rendition, cells, begun] = state;
+    return ((static_cast<std::size_t>(column) * candidates.size() + rendition) << kWindow | cells)
+               << 1 |
+           (begun ? 1 : 0);
+  };
+  const std::size_t states = static_cast<std::size_t>(kWindow + 2) * candidates.size()
+                             << (kWindow + 1);
+  // A step, for the message: "to", "SGR", "write", "ECH" or "EL", and its number.
+  struct Step {
+    const char* name = nullptr;
+    int value = 0;
+  };
+  std::vector<std::size_t> cost(states, std::numeric_limits<std::size_t>::max());
+  std::vector<std::pair<State, Step>> cameFrom(states);
+  using Entry = std::pair<std::size_t, State>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  State from;
+  auto reach = [&](State state, std::size_t length, Step step) {
+    const std::size_t at = index(state);
+    if (cost[at] <= length) return;
+    cost[at] = length;
+    cameFrom[at] = {from, step};
+    queue.push({length, state});
+  };
+  const int startColumn = c.start.cursor.row == kRow ? c.start.cursor.column : 0;
+  reach({startColumn, 0, start, false}, 0, {});
+  while (!queue.empty()) {
+    const auto [length, state] = queue.top();
+    queue.pop();
+    if (cost[index(state)] < length) continue;
+    const auto [column, rendition, cells, begun] = state;
+    if (cells == done) {
+      Cheapest found{length, ""};
+      for (State at = state; cameFrom[index(at)].second.name != nullptr;) {
+        const auto& [before, step] = cameFrom[index(at)];
+        found.steps =
+            step.name +
+            (step.name == std::string("SGR") ? hex(step.value) : std::to_string(step.value)) + " " +
+            found.steps;
+        at = before;
+      }
+      return found;
+    }
+    from = state;
+    const int inForce = candidates[rendition];
+    for (std::size_t other = 0; other < candidates.size(); ++other) {
+      if (other != rendition && candidates[other] != kUnknownRendition) {
+        reach({column, other, cells, begun},
+              length +
+                  renditions.change(nullptr, inForce, static_cast<std::uint8_t>(candidates[other])),
+              {"SGR", candidates[other]});
+      }
+    }
+    for (int to = 1; to <= kWindow + 1; ++to) {
+      if (to != column && (!begun || to > column)) {
+        reach({to, rendition, cells, begun}, length + moveLength(column, to), {"to", to});
+      }
+    }
+    if (column < 1 || column > kWindow || inForce == kUnknownRendition) continue;
+    const Cell& want = c.wanted[static_cast<std::size_t>(column - 1)];
+    const Cell written{want.character, static_cast<std::uint8_t>(inForce)};
+    if (looksRight(column, written)) {
+      reach({column + 1, rendition, cells | 1u << (column - 1), true},
+            length + glyphLength(want.character), {"write", column});
+    }
+    if (!traits.backgroundErase) continue;
+    const Cell erased{' ', static_cast<std::uint8_t>(inForce)};
+    unsigned after = cells;
+    int last = column;
+    for (; last <= kWindow && looksRight(last, erased); ++last) {
+      after |= 1u << (last - 1);
+      reach({column, rendition, after, true}, length + sequenceLength(last - column + 1),
+            {"ECH", last - column + 1});
+    }
+    if (last > kWindow && c.blankTail && backgroundOf(tail.attribute) == backgroundOf(inForce))
+      reach({column, rendition, after, true}, length + 3, {"EL", column});
+  }
+  return {};
+}
+
+RowCase randomCase(std::mt19937& random) {
+  auto pick = [&](const auto& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, std::size(from) - 1)(random)];
+  };
+  // Two to four attributes in a row, as on the program's screens, and now and then more.
+  std::vector<std::uint8_t> attributes;
+  const int kinds = std::uniform_int_distribution(2, 6)(random);
+  for (int i = 0; i < kinds; ++i)
+    attributes.push_back(pick(kAttributes));
+  RowCase c;
+  c.blankTail = random() % 2 == 0;
+  const Cell tail{c.blankTail ? std::uint8_t{' '} : std::uint8_t{'x'}, pick(attributes)};
+  for (std::size_t column = 0; column < display::kColumns; ++column) {
+    if (column >= kWindow) {
+      c.shown[column] = c.wanted[column] = tail;
+      continue;
+    }
+    c.shown[column] = {pick(kCharacters), pick(attributes)};
+    c.wanted[column] =
+        random() % 3 == 0 ? c.shown[column] : Cell{pick(kCharacters), pick(attributes)};
+  }
+  const int startColumn = std::uniform_int_distribution(0, kWindow + 1)(random);
+  c.start.cursor = startColumn == 0 ? Position{} : Position{kRow, startColumn};
+  c.start.rendition = random() % 4 == 0 ? kUnknownRendition : pick(attributes);
+  return c;
+}
+
+std::string describe(const RowCase& c) {
+  std::ostringstream out;
+  auto cells = [&](const std::array<Cell, display::kColumns>& row) {
+    for (int column = 0; column <= kWindow; ++column)
+      out << ' ' << int(row[static_cast<std::size_t>(column)].character) << '/' << std::hex
+          << int(row[static_cast<std::size_t>(column)].attribute) << std::dec;
+  };
+  out << "shown";
+  cells(c.shown);
+  out << "; wanted";
+  cells(c.wanted);
+  out << "; from column " << c.start.cursor.column << ", rendition " << c.start.rendition;
+  return out.str();
+}
+
+TEST(RowPlannerTest, NeverLongerThanAnExhaustiveSearchAndShowsTheRowWanted) {
+  const TerminalTraits kTraits[] = {
+      {true, ColourDepth::Basic, true},
+      {true, ColourDepth::Palette256, true},
+      {true, ColourDepth::Basic, false},
+  };
+  std::mt19937 random(24);
+  for (const TerminalTraits traits : kTraits) {
+    const RowPlanner planner(traits);
+    for (int round = 0; round < 300; ++round) {
+      const RowCase c = randomCase(random);
+      TerminalState state = c.start;
+      std::string bytes;
+      planner.plan(bytes, state, kRow, Row(c.wanted), Row(c.shown));
+      const Cheapest cheapest = cheapestPlan(c, traits);
+      ASSERT_LE(bytes.size(), cheapest.length)
+          << describe(c) << "\nplanned: " << visible(bytes) << "\ncheaper: " << cheapest.steps;
+
+      // The row shown, then the terminal brought to the state the plan starts from.
+      testing::EmulatedTerminal terminal(traits);
+      TerminalState setUp;
+      std::string before;
+      planner.plan(before, setUp, kRow, Row(c.shown), std::nullopt);
+      if (c.start.cursor.row != 0) RowPlanner::moveCursor(before, setUp, c.start.cursor);
+      if (c.start.rendition != kUnknownRendition)
+        planner.setRendition(before, setUp, static_cast<std::uint8_t>(c.start.rendition));
+      terminal.replay(before);
+      terminal.replay(bytes);
+      ASSERT_EQ(terminal.problems(), "") << describe(c);
+      const ScreenImage picture = terminal.picture();
+      for (int column = 1; column <= display::kColumns; ++column) {
+        const Cell& shown = picture.at(kRow, column);
+        const Cell& want = c.wanted[static_cast<std::size_t>(column - 1)];
+        const bool same = want.character == ' ' && shown.character == ' '
+                              ? backgroundOf(want.attribute) == backgroundOf(shown.attribute)
+                              : want == shown;
+        ASSERT_TRUE(same) << "column " << column << ": " << describe(c);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tirmo::terminal
