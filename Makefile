@@ -80,13 +80,16 @@ package-windows:
 	cmake --build --preset windows-package
 	scripts/check-windows-archive build/windows-package
 
-# Google Benchmark must be there before the build is configured, or it is not found.
+# Google Benchmark must be there before the build is configured, or it is not found. The
+# terminal benchmark sets the program beside its build as debian/rules makes it too.
 bench:
 	@scripts/install-deps bench
 	scripts/configure-hardened bench
 	cmake --build --preset bench
+	scripts/configure-hardened bench-debian
+	cmake --build --preset bench-debian
 	scripts/run-benchmarks build/bench
-	scripts/bench-terminal
+	scripts/bench-terminal build/bench build/bench-debian
 
 # The fuzz targets, built with clang in a build of their own, each run for FUZZ_SECONDS.
 fuzzing:

@@ -1,21 +1,32 @@
 // Runs full-screen programs side by side in pseudo-terminals of 80 x 25 and measures what a user
 // waits for and what the terminal is sent:
 //
-//   pty_probe REPETITIONS DIRECTORY TIRMO... -- CURSES... -- BASELINE...
+//   pty_probe [--cpu N] REPETITIONS DIRECTORY NAME: PROGRAM... -- NAME: PROGRAM... ...
 //
-// Each program is its command line, led by any NAME=value words for its environment. For tirmo
-// and the curses program: the bytes of the first frame; after a first "+" at the count prompt
-// the bytes of "+", "." and "*"; the start to the first frame, less the baseline's (a program that
-// writes one byte and waits) started in the same round, median over the rounds; and the
-// time from a key to its last byte on the screen, median and 90th percentile over 200 keys, the
-// two programs in turn. For tirmo's "+" also the least it could be: a cursor move to the changed
-// cells, the characters, a colour only where it changes, as the emulator (libvterm) sees them.
+// Each program is a name followed by a colon, then its command line, led by any NAME=value words
+// for its environment. The first is the one measured; two others must be there: "floor:", the
+// least any program can do (bench/floor.c, which is given the first program's own first frame to
+// write), and "baseline:", a program that writes one byte and waits, whose start is taken off
+// every other start so that what is left is the program's own work. With --cpu every program runs
+// on that processor alone, as taskset would pin it.
+//
+// For each program but the baseline: the bytes of the first frame; after a first "+" at the count
+// prompt the bytes of "+", "." and "*" (and for the first program the least its "+" could be: a
+// cursor move to the changed cells, the characters, a colour only where it changes, as the
+// emulator (libvterm) sees them); the start to the first frame net of the baseline's started in
+// the same round, median over REPETITIONS rounds, the programs in a turning order; the peak
+// resident set from the start to Esc; and the time from a key to its last byte on the screen,
+// median and 90th percentile over 200 keys, three times, all programs running and taking a key
+// each in turn. Each figure is set beside the floor's and the others', with the goal the first
+// program has for it.
 //
 // A frame is a burst of output: it has ended when nothing more came for a quiet time. The times
 // are those of its last byte, so the quiet wait itself is not counted.
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -26,7 +37,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +53,8 @@ constexpr auto kPatience = std::chrono::seconds(10);
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 constexpr int kLatencyKeys = 200;
+constexpr int kLatencyRounds = 3;
+constexpr int kMemoryRounds = 3;
 
 [[noreturn]] void die(const std::string& message) {
   std::fprintf(stderr, "pty_probe: %s\n", message.c_str());
@@ -47,6 +62,7 @@ constexpr int kLatencyKeys = 200;
 }
 
 struct Program {
+  std::string name;
   std::vector<std::string> environment;  // NAME=value
   std::vector<std::string> arguments;
 };
@@ -56,6 +72,8 @@ struct Child {
   int terminal = -1;  // the pseudo-terminal's controlling side
 };
 
+int pinnedProcessor = -1;  // --cpu, or none
+
 Child start(const char* directory, const Program& program) {
   winsize size{};
   size.ws_row = kRows;
@@ -64,6 +82,12 @@ Child start(const char* directory, const Program& program) {
   child.pid = ::forkpty(&child.terminal, nullptr, nullptr, &size);
   if (child.pid < 0) die(std::string("forkpty: ") + std::strerror(errno));
   if (child.pid == 0) {
+    if (pinnedProcessor >= 0) {
+      cpu_set_t processors;
+      CPU_ZERO(&processors);
+      CPU_SET(static_cast<std::size_t>(pinnedProcessor), &processors);
+      if (::sched_setaffinity(0, sizeof processors, &processors) != 0) _exit(125);
+    }
     if (::chdir(directory) != 0) _exit(126);
     ::unsetenv("COLORTERM");
     ::setenv("LC_ALL", "C.UTF-8", 1);
@@ -116,6 +140,23 @@ void stop(const Child& child) {
   int status = 0;
   ::waitpid(child.pid, &status, 0);
   ::close(child.terminal);
+}
+
+// Esc, and the peak resident set of the program that it ends, in KiB.
+double leaveWithEsc(const Child& child) {
+  send(child, "\x1b");
+  const auto giveUp = Clock::now() + kPatience;
+  for (;;) {
+    int status = 0;
+    rusage usage{};
+    const pid_t ended = ::wait4(child.pid, &status, WNOHANG, &usage);
+    if (ended == child.pid) {
+      ::close(child.terminal);
+      return static_cast<double>(usage.ru_maxrss);
+    }
+    if (Clock::now() > giveUp) die("a program did not end on Esc");
+    readBurst(child, std::chrono::milliseconds(1));  // whatever it writes as it goes
+  }
 }
 
 // The terminal the bytes go to, to tell which cells a burst changes and what the least bytes for
@@ -221,10 +262,11 @@ double quantile(std::vector<double> values, double q) {
 }
 
 struct Figures {
-  double frameBytes = 0;
+  std::string frame;         // the first frame's bytes
   double stepBytes[3] = {};  // "+", ".", "*"
   double leastPlusBytes = 0;
   std::vector<double> startups;  // each net of the baseline's
+  std::vector<double> residents;
   std::vector<double> latencies;
 };
 
@@ -239,9 +281,8 @@ Burst firstFrame(const Child& child) {
 void measureBytes(const char* directory, const Program& program, Figures& figures) {
   const Child child = start(directory, program);
   Emulator emulator;
-  const Burst frame = firstFrame(child);
-  figures.frameBytes = static_cast<double>(frame.bytes.size());
-  emulator.feed(frame.bytes);
+  figures.frame = firstFrame(child).bytes;
+  emulator.feed(figures.frame);
   send(child, "+");
   emulator.feed(readBurst(child, kFrameQuiet).bytes);
   for (std::size_t i = 0; i < std::size(kStepKeys); ++i) {
@@ -265,83 +306,198 @@ double startup(const char* directory, const Program& program) {
   return milliseconds(frame.last - started);
 }
 
-void printRow(const char* what, double tirmo, double curses, const char* unit) {
-  std::printf("  %-34s %9.2f %9.2f %7.2fx  %s\n", what, tirmo, curses, tirmo / curses, unit);
+// What the measured program is to reach, by its name: the start within so many milliseconds of
+// the floor's, a key's median and 90th percentile and the peak resident set within so many times
+// the floor's. The Debian package's build shares the C++ runtime, whose loading is not the
+// program's own.
+struct Goal {
+  double startMilliseconds;
+  std::optional<double> keyMedian, keyNinetieth, resident;
+};
+const std::map<std::string, Goal> kGoals = {
+    {"tirmo", {0.20, 1.05, 1.20, 1.6}},
+    {"debian", {0.85, {}, {}, {}}},
+};
+
+std::string ratio(double value, double other) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fx", value / other);
+  return text;
+}
+
+std::string verdict(bool met) {
+  return met ? "yes" : "NO";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) die("usage: pty_probe REPETITIONS DIRECTORY TIRMO... -- CURSES... -- BASELINE...");
-  const int repetitions = std::atoi(argv[1]);
-  const char* directory = argv[2];
-  std::vector<Program> programs(1);
-  for (int i = 3; i < argc; ++i) {
+  int first = 1;
+  if (argc > 2 && std::string_view(argv[1]) == "--cpu") {
+    pinnedProcessor = std::atoi(argv[2]);
+    first = 3;
+  }
+  if (argc - first < 3)
+    die("usage: pty_probe [--cpu N] REPETITIONS DIRECTORY NAME: PROGRAM... -- ...");
+  const int repetitions = std::atoi(argv[first]);
+  const char* directory = argv[first + 1];
+  std::vector<Program> programs;
+  bool named = false;
+  for (int i = first + 2; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--") {
-      programs.emplace_back();
+      named = false;
+    } else if (!named) {
+      if (word.size() < 2 || word.back() != ':') die("each program begins with NAME:");
+      programs.push_back({word.substr(0, word.size() - 1), {}, {}});
+      named = true;
     } else if (programs.back().arguments.empty() && word.find('=') != std::string::npos) {
       programs.back().environment.push_back(word);
     } else {
       programs.back().arguments.push_back(word);
     }
   }
-  if (programs.size() != 3) die("three programs are needed: tirmo, curses, baseline");
+  const auto find = [&](const char* name) -> std::size_t {
+    for (std::size_t i = 0; i < programs.size(); ++i)
+      if (programs[i].name == name) return i;
+    die(std::string("no program named ") + name);
+  };
+  const std::size_t floor = find("floor");
+  const std::size_t baseline = find("baseline");
+  if (programs.size() < 3 || programs[0].arguments.empty()) die("no program to measure");
+  std::vector<std::size_t> measured;  // all but the baseline
+  for (std::size_t i = 0; i < programs.size(); ++i)
+    if (i != baseline) measured.push_back(i);
 
-  Figures tirmo, curses;
-  measureBytes(directory, programs[0], tirmo);
-  measureBytes(directory, programs[1], curses);
+  std::vector<Figures> figures(programs.size());
+  measureBytes(directory, programs[0], figures[0]);
+  programs[floor].environment.push_back("FLOOR_FRAME=" + figures[0].frame);
+  for (const std::size_t i : measured)
+    if (i != 0) measureBytes(directory, programs[i], figures[i]);
 
   // Each start net of the baseline's start in the same round, so that a change of the machine's
   // load between rounds falls out; the order turns from round to round, so that no program is
   // always the one started right after another's end.
-  std::vector<double> baseline;
-  for (int i = 0; i < repetitions; ++i) {
-    double starts[3];
-    for (int k = 0; k < 3; ++k) {
-      const int which = (i + k) % 3;
-      starts[which] = startup(directory, programs[static_cast<std::size_t>(which)]);
+  std::vector<double> baselines;
+  for (int round = 0; round < repetitions; ++round) {
+    std::vector<double> starts(programs.size());
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      const std::size_t which = (static_cast<std::size_t>(round) + k) % programs.size();
+      starts[which] = startup(directory, programs[which]);
     }
-    baseline.push_back(starts[2]);
-    tirmo.startups.push_back(starts[0] - starts[2]);
-    curses.startups.push_back(starts[1] - starts[2]);
+    baselines.push_back(starts[baseline]);
+    for (const std::size_t i : measured)
+      figures[i].startups.push_back(starts[i] - starts[baseline]);
   }
 
-  // Both running, one key to each in turn, so that both see the same machine.
-  const Child tirmoChild = start(directory, programs[0]);
-  const Child cursesChild = start(directory, programs[1]);
-  firstFrame(tirmoChild);
-  firstFrame(cursesChild);
-  for (int i = 0; i < kLatencyKeys; ++i) {
-    for (auto [child, figures] :
-         {std::pair{&tirmoChild, &tirmo}, std::pair{&cursesChild, &curses}}) {
-      const auto sent = Clock::now();
-      send(*child, "+");
-      const Burst response = readBurst(*child, kKeyQuiet);
-      if (response.bytes.empty()) die("a key brought nothing to the screen");
-      figures->latencies.push_back(milliseconds(response.last - sent));
+  for (int round = 0; round < kMemoryRounds; ++round) {
+    for (const std::size_t i : measured) {
+      const Child child = start(directory, programs[i]);
+      firstFrame(child);
+      figures[i].residents.push_back(leaveWithEsc(child));
     }
   }
-  stop(tirmoChild);
-  stop(cursesChild);
 
-  const double base = quantile(baseline, 0.5);
-  std::printf("  %-34s %9s %9s %8s\n", "", "tirmo", "curses", "ratio");
-  printRow("first frame", tirmo.frameBytes, curses.frameBytes, "bytes");
-  for (std::size_t i = 0; i < std::size(kStepKeys); ++i) {
-    const std::string what = "\"" + std::string(kStepKeys[i]) + "\" after the first key";
-    printRow(what.c_str(), tirmo.stepBytes[i], curses.stepBytes[i], "bytes");
+  // All running, one key to each in turn, so that all see the same machine.
+  for (int round = 0; round < kLatencyRounds; ++round) {
+    std::vector<Child> children;
+    for (const std::size_t i : measured)
+      children.push_back(start(directory, programs[i]));
+    for (const Child& child : children)
+      firstFrame(child);
+    for (int key = 0; key < kLatencyKeys; ++key) {
+      for (std::size_t k = 0; k < measured.size(); ++k) {
+        const auto sent = Clock::now();
+        send(children[k], "+");
+        const Burst response = readBurst(children[k], kKeyQuiet);
+        if (response.bytes.empty()) die("a key brought nothing to the screen");
+        figures[measured[k]].latencies.push_back(milliseconds(response.last - sent) * 1000);
+      }
+    }
+    for (const Child& child : children)
+      stop(child);
   }
-  std::printf("  %-34s %9.0f %9s %7.2fx  bytes (tirmo against the least)\n",
-              "least bytes for those cells of \"+\"", tirmo.leastPlusBytes, "",
-              tirmo.stepBytes[0] / tirmo.leastPlusBytes);
-  printRow("start to first frame, net", quantile(tirmo.startups, 0.5),
-           quantile(curses.startups, 0.5), "ms (median)");
-  std::printf("  %-34s %9.2f %9s %8s  ms (median, the do-nothing program)\n", "  baseline", base,
-              "", "");
-  printRow("key to screen, median", quantile(tirmo.latencies, 0.5), quantile(curses.latencies, 0.5),
-           "ms");
-  printRow("key to screen, 90th percentile", quantile(tirmo.latencies, 0.9),
-           quantile(curses.latencies, 0.9), "ms");
+
+  const Figures& floorFigures = figures[floor];
+  const auto others = [&](auto value) {
+    std::string text;
+    for (const std::size_t i : measured) {
+      if (i == 0 || i == floor) continue;
+      char cell[64];
+      std::snprintf(cell, sizeof cell, "  %s %s", programs[i].name.c_str(), value(i).c_str());
+      text += cell;
+    }
+    return text;
+  };
+
+  std::printf("  bytes sent       %10s %10s   %s\n", programs[0].name.c_str(), "floor", "others");
+  std::printf(
+      "  first frame      %10zu %10zu  %s\n", figures[0].frame.size(), floorFigures.frame.size(),
+      others([&](std::size_t i) { return std::to_string(figures[i].frame.size()); }).c_str());
+  for (std::size_t s = 0; s < std::size(kStepKeys); ++s) {
+    std::printf("  \"%s\" (after \"+\") %10.0f %10s  %s\n", std::string(kStepKeys[s]).c_str(),
+                figures[0].stepBytes[s], "",
+                others([&](std::size_t i) {
+                  char cell[16];
+                  std::snprintf(cell, sizeof cell, "%.0f", figures[i].stepBytes[s]);
+                  return std::string(cell);
+                }).c_str());
+  }
+  std::printf("  the least for \"+\" %9.0f  (with a cursor move; %s's \"+\" is %s of it)\n",
+              figures[0].leastPlusBytes, programs[0].name.c_str(),
+              ratio(figures[0].stepBytes[0], figures[0].leastPlusBytes).c_str());
+  std::printf("\n");
+
+  // One row a program: the figure, its floor, its ratio to the floor (for the start, what it
+  // takes beyond the floor's), the first program's ratio to each of the others, and the goal.
+  const auto figureRows = [&](const std::string& title, std::vector<double> Figures::*series,
+                              double q, std::optional<double> Goal::*target, const char* format) {
+    const bool start = series == &Figures::startups;
+    std::printf("  %s\n", title.c_str());
+    const double floorValue = quantile(floorFigures.*series, q);
+    for (const std::size_t i : measured) {
+      if (i == floor) continue;
+      const double value = quantile(figures[i].*series, q);
+      char shown[32], floorShown[32], beyond[32];
+      std::snprintf(shown, sizeof shown, format, value);
+      std::snprintf(floorShown, sizeof floorShown, format, floorValue);
+      std::snprintf(beyond, sizeof beyond, "%+.3f ms", value - floorValue);
+      std::string goalText;
+      const auto own = kGoals.find(programs[i].name);
+      if (own != kGoals.end()) {
+        char text[96] = "";
+        if (start) {
+          std::snprintf(text, sizeof text, "goal: within +%.2f ms of the floor: %s",
+                        own->second.startMilliseconds,
+                        verdict(value - floorValue <= own->second.startMilliseconds).c_str());
+        } else if ((own->second.*target).has_value()) {
+          const double wanted = *(own->second.*target);
+          std::snprintf(text, sizeof text, "goal: within %.2fx the floor: %s", wanted,
+                        verdict(value <= wanted * floorValue).c_str());
+        }
+        goalText = text;
+      }
+      std::printf("    %-8s %8s  floor %7s  %9s  %s   %s\n", programs[i].name.c_str(), shown,
+                  floorShown, start ? beyond : ratio(value, floorValue).c_str(),
+                  i == 0 ? others([&](std::size_t k) {
+                             return ratio(value, quantile(figures[k].*series, q));
+                           }).c_str()
+                         : "",
+                  goalText.c_str());
+    }
+  };
+  char title[128];
+  std::snprintf(title, sizeof title,
+                "start to first frame, net of the baseline's %.3f ms (median of %d, ms)",
+                quantile(baselines, 0.5), repetitions);
+  figureRows(title, &Figures::startups, 0.5, nullptr, "%.3f");
+  std::snprintf(title, sizeof title, "key to its last byte on the screen, median of %d x %d (µs)",
+                kLatencyKeys, kLatencyRounds);
+  figureRows(title, &Figures::latencies, 0.5, &Goal::keyMedian, "%.1f");
+  std::snprintf(title, sizeof title, "key to its last byte on the screen, 90th percentile (µs)");
+  figureRows(title, &Figures::latencies, 0.9, &Goal::keyNinetieth, "%.1f");
+  std::snprintf(title, sizeof title, "peak resident set, start to Esc, median of %d (KiB)",
+                kMemoryRounds);
+  figureRows(title, &Figures::residents, 0.5, &Goal::resident, "%.0f");
   return 0;
 }

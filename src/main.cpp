@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -43,8 +42,9 @@ constexpr auto kSystem = tirmo::options::System::Windows;
 constexpr auto kSystem = tirmo::options::System::Posix;
 #endif
 
-void report(const std::string& line, const tirmo::terminal::TerminalTraits& traits) {
-  writeText(stderr, line + "\n", traits);
+// Every line the program writes on standard error of its own, its name before the message.
+void report(std::string_view message, const tirmo::terminal::TerminalTraits& traits) {
+  writeText(stderr, tirmo::messages::programLine(message), traits);
 }
 
 // Bytes already in the streams' character set, sent to stdout or stderr at each flush.
@@ -121,21 +121,23 @@ constexpr int kOutputErrorStatus = 2;
 
 // Whether everything written on standard output reached it, checked once the answer is complete,
 // as GNU tools check at close: a full disk or a closed pipe shows only when the buffer goes out.
+// Everything goes out through C's streams: the program has no C++ standard streams (<iostream>),
+// whose set-up at every start builds the C++ runtime's whole classic locale, 280 KiB of the
+// resident set before the first frame.
 bool outputReachedItsFile() {
-  std::cout.flush();
-  return std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
 // The one line for a failure of the system under the program: memory, descriptors, pipes.
 std::string systemFailureReport(const std::error_code& error) {
   if (error == std::errc::too_many_files_open ||
       error == std::errc::too_many_files_open_in_system) {
-    return std::string("tirmo: ") + translated("too many open files");
+    return translated("too many open files");
   }
   if (error == std::errc::not_enough_memory) {
-    return std::string("tirmo: ") + translated("out of memory");
+    return translated("out of memory");
   }
-  return "tirmo: " + formatted(translated("system error {1}"), {std::to_string(error.value())});
+  return formatted(translated("system error {1}"), {std::to_string(error.value())});
 }
 
 // Reports a failure that may have left too little memory to make the report with: then at least
@@ -154,8 +156,7 @@ void reportFailure(Report line, const tirmo::terminal::TerminalTraits& traits) n
 int runInTerminal(const tirmo::terminal::TerminalTraits& traits) {
   using namespace tirmo;
   if (!terminal::standardStreamsAreTerminal()) {
-    report(std::string("tirmo: ") + translated("standard input and output must be a terminal"),
-           traits);
+    report(translated("standard input and output must be a terminal"), traits);
     return 2;
   }
   if (const auto refusal = terminal::pictureRefusal()) {
@@ -183,7 +184,7 @@ int run(int argc, char** argv, const tirmo::terminal::TerminalTraits& traits) {
   if (const auto status =
           answer(options::parseArguments(arguments.subspan(argc > 0 ? 1 : 0), kSystem), traits)) {
     if (outputReachedItsFile()) return *status;
-    report(std::string("tirmo: ") + translated("cannot write to standard output"), traits);
+    report(translated("cannot write to standard output"), traits);
     return kOutputErrorStatus;
   }
   return runInTerminal(traits);
@@ -195,7 +196,6 @@ namespace {
 
 int start(int argc, char** argv) {
   using namespace tirmo;
-  messages::useUserLanguage(files::programDirectory());
 #if defined(SIGXFSZ)
   // A file grown past the size limit (ulimit -f) is the write's failure, which the program
   // reports, not a signal that kills it and leaves its private directory behind.
@@ -213,12 +213,11 @@ int start(int argc, char** argv) {
     // The terminal could not be taken over; what was changed of it is back.
     reportFailure([&] { return failure.report; }, traits);
   } catch (const std::bad_alloc&) {
-    reportFailure([] { return std::string("tirmo: ") + translated("out of memory"); }, traits);
+    reportFailure([] { return std::string(translated("out of memory")); }, traits);
   } catch (const std::system_error& failure) {
     reportFailure([&] { return systemFailureReport(failure.code()); }, traits);
   } catch (...) {
-    reportFailure([] { return std::string("tirmo: ") + translated("the program cannot go on"); },
-                  traits);
+    reportFailure([] { return std::string(translated("the program cannot go on")); }, traits);
   }
   return kFailureStatus;
 }

@@ -130,9 +130,12 @@ int checkOpen(tariff::TariffFile& file, const std::string& name, const CheckSett
   return fails || (settings.strict && warnings > 0) ? 1 : 0;
 }
 
+// The program's line on standard error about the file: the name is a report text, put into the
+// program's line as its message.
 void aboutFile(const std::string& name, const std::string& why, const CheckSettings& settings,
                std::ostream& err) {
-  Report(settings.output, err).line("tirmo: " + ReportText::place(name) + ": " + why);
+  err << written(sentence(messages::programLine("{1}"), {ReportText::place(name) + ": " + why}),
+                 settings.output);
 }
 
 // Checks the file at path, or standard input when there is none; returns its exit status.
@@ -164,11 +167,10 @@ int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings&
     try {
       path = tariff::findTariffFile();
     } catch (const common::RunTimeFailure&) {
-      err << written("tirmo: " + ReportText(translated("no tariff file in the current directory: "
-                                                       "tirmo reads TIRMO.CFG, its name in any "
-                                                       "letter case")),
-                     settings.output)
-          << '\n';
+      err << written(ReportText(messages::programLine(translated(
+                         "no tariff file in the current directory: tirmo reads TIRMO.CFG, its "
+                         "name in any letter case"))),
+                     settings.output);
       return 1;
     }
     // Named as the directory spells it, without the "./" of the path it is opened by.

@@ -37,7 +37,7 @@ struct ProgramEnd {};
 // A failure while the recovery itself runs: it is not trapped again, the program reports it on one
 // line and ends with a non-zero exit status.
 struct FatalFailure {
-  std::string report;  // one line for the user, in the user's language
+  std::string report;  // one line for the user, in the user's language, without the program's name
 };
 
 }  // namespace tirmo::common

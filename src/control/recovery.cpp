@@ -33,7 +33,6 @@ void orFailWhileRecovering(const char* report, const std::string& file, Operatio
     operation();
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
-        "tirmo: " +
         messages::formatted(report, {file, std::to_string(static_cast<int>(failure.number))})};
   }
 }
@@ -78,7 +77,6 @@ void recoverMissingFiles(Program& program) {
     runBatchFile(program, field);
   } catch (const common::RunTimeFailure& failure) {
     throw common::FatalFailure{
-        "tirmo: " +
         messages::formatted(messages::translated("error {1} while looking for the files"),
                             {std::to_string(static_cast<int>(failure.number))})};
   }

@@ -27,6 +27,16 @@ char32_t takeCharacter(std::string_view& name) {
   return c;
 }
 
+// Whether no other spelling of name comes before it in byte order: no letter in it has a capital
+// form it lacks (a capital's bytes are always below its small form's, in as many bytes).
+bool isFirstSpelling(std::string_view name) {
+  while (!name.empty()) {
+    const char32_t c = takeCharacter(name);
+    if (c >= 0x20 && foldCase(c - 0x20) == c) return false;  // c is the small form of c - 0x20
+  }
+  return true;
+}
+
 }  // namespace
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -36,13 +46,21 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.empty() && b.empty();
 }
 
+// A name that is the first of its spellings (TIRMO.CFG) is what the rule picks whenever the whole
+// listing holds it, so the listing alone answers, and the look for the name as typed is left for
+// a directory that cannot be listed: a call fewer for the tariff file at every start.
 std::optional<std::string> findEntry(const std::string& directory, std::string_view name) {
-  if (entryExists(joinPath(directory, name))) return std::string(name);
+  const bool first = isFirstSpelling(name);
+  if (!first && entryExists(joinPath(directory, name))) return std::string(name);
+  bool whole = false;
   std::optional<std::string> best;
-  for (std::string& candidate : entryNames(directory)) {
+  for (std::string& candidate : entryNames(directory, &whole)) {
     if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best)) {
       best = std::move(candidate);
     }
+  }
+  if (first && !whole && best != name && entryExists(joinPath(directory, name))) {
+    return std::string(name);
   }
   return best;
 }

@@ -22,8 +22,9 @@ StandardInputKind standardInputKind();
 bool entryExists(const std::string& path);
 
 // The names of the entries of directory, in no particular order, without "." and "..". A directory
-// that cannot be read gives the names read before the failure, or none.
-std::vector<std::string> entryNames(const std::string& directory);
+// that cannot be read gives the names read before the failure, or none; whole, when given, tells
+// whether every name was read.
+std::vector<std::string> entryNames(const std::string& directory, bool* whole = nullptr);
 
 // What path names once links are followed; Unreachable when that cannot be looked at (nothing
 // there, a link to nothing, a directory on the way that cannot be searched).

@@ -135,14 +135,19 @@ bool entryExists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-std::vector<std::string> entryNames(const std::string& directory) {
+std::vector<std::string> entryNames(const std::string& directory, bool* whole) {
   std::vector<std::string> names;
+  if (whole != nullptr) *whole = false;
   DIR* const listing = ::opendir(directory.c_str());
   if (listing == nullptr) return names;
+  // readdir tells the end from a failure by errno alone.
+  errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") names.emplace_back(name);
+    errno = 0;
   }
+  if (whole != nullptr) *whole = errno == 0;
   ::closedir(listing);
   return names;
 }

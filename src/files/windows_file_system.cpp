@@ -316,17 +316,23 @@ bool entryExists(const std::string& path) {
   return name == entry.cFileName;
 }
 
-std::vector<std::string> entryNames(const std::string& directory) {
+std::vector<std::string> entryNames(const std::string& directory, bool* whole) {
   std::vector<std::string> names;
+  if (whole != nullptr) *whole = false;
   WIN32_FIND_DATAW entry{};
   const HANDLE listing =
       ::FindFirstFileExW(listingPattern(directory).c_str(), FindExInfoBasic, &entry,
                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (listing == INVALID_HANDLE_VALUE) return names;
+  if (listing == INVALID_HANDLE_VALUE) {
+    // An empty drive's root has not even "." and "..".
+    if (whole != nullptr) *whole = ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    return names;
+  }
   do {
     const std::wstring_view name = entry.cFileName;
     if (name != L"." && name != L"..") names.push_back(narrow(name));
   } while (::FindNextFileW(listing, &entry) != 0);
+  if (whole != nullptr) *whole = ::GetLastError() == ERROR_NO_MORE_FILES;
   ::FindClose(listing);
   return names;
 }

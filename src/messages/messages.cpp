@@ -2,6 +2,13 @@
 
 namespace tirmo::messages {
 
+std::string programLine(std::string_view message) {
+  std::string line = "tirmo: ";
+  line.append(message);
+  line.push_back('\n');
+  return line;
+}
+
 std::vector<PatternPart> patternParts(std::string_view pattern, std::size_t count) {
   std::vector<PatternPart> parts;
   std::size_t textStart = 0;

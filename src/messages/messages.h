@@ -15,14 +15,15 @@
 
 namespace tirmo::messages {
 
-// Chooses the language as every GNU program does, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG,
-// and nothing else of the locale: numbers, letter case and the character set stay the C
-// library's defaults, so the reader and the charges cannot change with the user's settings. The
-// catalogues are looked for from the program's directory (bin/../share/locale), or where they
-// are installed when that is not known. The texts come in UTF-8 whatever the locale's character
-// set, as every other text of the program does; the terminal's edge turns them into what the locale
-// can show.
-void useUserLanguage(const std::optional<std::string>& programDirectory);
+// The language is chosen when the first message is wanted, as every GNU program chooses it, from
+// LANGUAGE, LC_ALL, LC_MESSAGES and LANG, and nothing else of the locale: numbers, letter case
+// and the character set stay the C library's defaults, so the reader and the charges cannot change
+// with the user's settings. The catalogues are looked for beside the program (bin/../share/locale,
+// as installed and as built), or where they are installed when the program cannot tell where it
+// is, and are taken only where no other user could have put or changed them
+// (files::onlyTrustedUsersCanChange); else the messages are the English texts. The texts come in
+// UTF-8 whatever the locale's character set, as every other text of the program does; the edge
+// that writes them turns them into what the locale can show.
 
 // The message in the chosen language; the English text itself where there is no translation.
 // Marks its argument for the catalogue (xgettext --keyword=translated).
@@ -32,7 +33,11 @@ const char* translated(const char* message);
 // or many in English, as the catalogue's Plural-Forms says in another); the English one or many
 // where there is no translation. Marks both for the catalogue (xgettext
 // --keyword=translatedCount:1,2).
-const char* translatedCount(const char* one, const char* many, unsigned long count);
+const char* translatedCount(const char* one, const char* many, std::size_t count);
+
+// The line the program writes on standard error for message: its name first, as every program's
+// own lines there begin ("tirmo: "), and the line's end.
+std::string programLine(std::string_view message);
 
 // A message whose words stand around values, with its places filled in: {1} by the first value,
 // {2} by the second and so on, so that a translation puts them in the order its language needs.

@@ -158,7 +158,7 @@ std::string versionText() {
 }
 
 std::string misuseText(const Command& command) {
-  return "tirmo: " + formatted(translated("{1}; try 'tirmo --help'"), {command.problem}) + "\n";
+  return messages::programLine(formatted(translated("{1}; try 'tirmo --help'"), {command.problem}));
 }
 
 }  // namespace tirmo::options

@@ -14,7 +14,7 @@ namespace tirmo::terminal {
 
 struct NarrowGlyph {
   char character;
-  bool lineDrawing;  // shown from the line drawing set (designated by ESC ( 0)
+  bool lineDrawing;  // shown from the line drawing set (kLineDrawingSet chooses it)
 };
 
 NarrowGlyph narrowGlyph(std::uint8_t code);

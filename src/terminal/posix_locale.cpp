@@ -1,8 +1,10 @@
 #include "terminal/posix_locale.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
@@ -106,6 +108,33 @@ std::string localeCodeset(const char* localeName) {
   std::string codeset = ::nl_langinfo_l(CODESET, locale);
   ::freelocale(locale);
   return codeset;
+}
+
+std::optional<std::string> inLocaleCharacters(std::string_view utf8) {
+  const std::string codeset = localeCodeset();
+  if (readsItself(codeset)) return std::nullopt;
+  const iconv_t conversion = ::iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+  if (conversion == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string text;
+  char buffer[256];
+  // iconv takes its input through a pointer to non-const char, though it only reads it.
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t left = utf8.size();
+  while (left > 0) {
+    char* out = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t done = ::iconv(conversion, &in, &left, &out, &room);
+    text.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // No UTF-8 here (EILSEQ), or cut short (EINVAL): the byte passes as it is, as a name in
+      // the user's own encoding quoted in a message must.
+      text.push_back(*in);
+      ++in;
+      --left;
+    }
+  }
+  ::iconv_close(conversion);
+  return text;
 }
 
 std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/text_charset.h"
 #include "terminal/key_decoder.h"
@@ -26,5 +28,12 @@ std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName 
 // The locale's character set for the texts written out, or nothing, as for the keyboard, where
 // UTF-8 or ASCII serves.
 std::unique_ptr<const common::TextCharset> localeCharset(const char* localeName = nullptr);
+
+// A text of the program's own (UTF-8) in the character set of the environment's locale where that
+// is neither UTF-8 nor ASCII (ISO 8859-15 has ä and ö, as a shell or man in that terminal shows
+// them), through the C library's conversion: a character the set lacks as the C library
+// transliterates it (‘ as '), a byte that is no UTF-8 as itself. Nothing where the locale's own
+// set is UTF-8 or ASCII, or has no conversion.
+std::optional<std::string> inLocaleCharacters(std::string_view utf8);
 
 }  // namespace tirmo::terminal

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "messages/messages.h"
+#include "messages/refusals.h"
 #include "terminal/glyphs.h"
 #include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
@@ -20,17 +20,9 @@ TerminalTraits systemTraits() {
 }
 
 std::optional<std::string> pictureRefusal() {
-  using messages::translated;
   const char* term = std::getenv("TERM");
   if (drawsPictures(term)) return std::nullopt;
-  return "tirmo: " +
-         (term != nullptr && *term != '\0'
-              ? messages::formatted(
-                    translated(
-                        "the terminal cannot move its cursor or show colours (TERM is \"{1}\")"),
-                    {term})
-              : std::string(translated(
-                    "the terminal cannot move its cursor or show colours (TERM is not set)")));
+  return messages::terminalWithoutPictures(term);
 }
 
 // The locale's character set is looked at once, when the first text that is not the program's
@@ -46,7 +38,12 @@ void writeInStreamCharset(std::FILE* stream, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
+// In a locale of 8-bit letters the text is in those letters; in ASCII, the Finnish letters lose
+// their accents (forTerminal).
 std::string inStreamCharset(std::string_view utf8, const TerminalTraits& traits) {
+  if (!traits.utf8) {
+    if (std::optional<std::string> text = inLocaleCharacters(utf8)) return std::move(*text);
+  }
   return forTerminal(utf8, traits);
 }
 

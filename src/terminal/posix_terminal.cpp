@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "messages/messages.h"
 #include "terminal/posix_locale.h"
 #include "terminal/system_terminal.h"
 
@@ -32,7 +33,8 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::restore() noexcept {
   try {
-    if (const auto refused = tty_.giveBack()) writeText(stderr, *refused + "\n", traits_);
+    if (const auto refused = tty_.giveBack())
+      writeText(stderr, messages::programLine(*refused), traits_);
   } catch (...) {
     // Too little memory even for the line: the terminal is back as far as it would go.
   }
@@ -72,7 +74,9 @@ display::Key PosixTerminal::readKey() {
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
       decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-      keyDeadline_ = Clock::now() + kUnfinishedKeyWait;
+      // The clock only for a key still unfinished: reading it was 5% of the program's own time
+      // for a key (perf, 3000 keys at the count prompt).
+      if (decoder_.holdsUnfinishedKey()) keyDeadline_ = Clock::now() + kUnfinishedKeyWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has hung up: there will be no more keys, as after SIGHUP.
       PosixTty::hungUp();

@@ -49,4 +49,9 @@ class PosixTerminal final : public display::Terminal {
   std::chrono::steady_clock::time_point keyDeadline_;
 };
 
+// The terminal main.cpp meets on this platform (system_terminal.h).
+using SystemTerminal = PosixTerminal;
+// The commands a user of this system pastes, as the checker's repairs give them: a POSIX shell's.
+inline constexpr bool kPowerShellUser = false;
+
 }  // namespace tirmo::terminal

@@ -83,6 +83,12 @@ struct Shared {
   volatile std::sig_atomic_t refusedTakeOver = 0;
   int wakeRead = -1;  // the self-pipe that resizes and continuations wake the key reader with
   int wakeWrite = -1;
+  // Set before the pipe is written: while it is clear the pipe is empty and not read, which is a
+  // call fewer for every frame.
+  volatile std::sig_atomic_t woken = 0;
+  // kTakeOver not yet written: it goes out with the first bytes, the first frame and it in one
+  // write.
+  bool takeOverPending = false;
   // The terminal's output, opened anew so that it can be written without waiting (O_NONBLOCK)
   // without changing standard output for every other program that shares it. Where it cannot be
   // opened, standard output itself, non-blocking while the terminal is ours (outFlags: as found).
@@ -142,6 +148,7 @@ void endCutCharacter(long long deadline) {
 }
 
 void wake() {
+  shared.woken = 1;
   const char byte = 0;
   [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
 }
@@ -175,10 +182,9 @@ int setSettings(const termios& wanted) {
 
 // The program's one line for a call the terminal refused.
 [[noreturn]] void failTerminalCall(const char* call, int error) {
-  throw common::FatalFailure{
-      "tirmo: " + messages::formatted(
-                      messages::translated("the terminal refused the call {1} (system error {2})"),
-                      {call, std::to_string(error)})};
+  throw common::FatalFailure{messages::formatted(
+      messages::translated("the terminal refused the call {1} (system error {2})"),
+      {call, std::to_string(error)})};
 }
 
 // The two halves of owning the terminal, async-signal-safe, for a continuation, and for every
@@ -208,7 +214,8 @@ void endAbruptly() {
   common::runAbruptEndAction();
 }
 
-void onEndingSignal(int signal) {
+// The terminal given back, then the signal's own default action.
+void endWithDefaultAction(int signal) {
   endAbruptly();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -218,9 +225,15 @@ void onEndingSignal(int signal) {
   ::raise(signal);
 }
 
+void onEndingSignal(int signal) {
+  // Ignored when the program started, and come in the moment its handler was in place.
+  if (shared.previous[signal].sa_handler == SIG_IGN) return;
+  endWithDefaultAction(signal);
+}
+
 // The same way out from the program's own thread, where the raise ends the program at once.
 [[noreturn]] void endBySignal(int signal) {
-  onEndingSignal(signal);
+  endWithDefaultAction(signal);
   ::_exit(128 + signal);
 }
 
@@ -288,13 +301,17 @@ void forEachHandled(Visit visit) {
   visit(SIGCONT, onContinue, true);  // continued after a stop of any kind
 }
 
-sigset_t heldSignals() {
-  sigset_t signals;
-  ::sigemptyset(&signals);
-  forEachHandled([&](int signal, void (*)(int), bool held) {
-    if (held) ::sigaddset(&signals, signal);
-  });
-  return signals;
+// Worked out once, not for every write.
+const sigset_t& heldSignals() {
+  static const sigset_t held = [] {
+    sigset_t signals;
+    ::sigemptyset(&signals);
+    forEachHandled([&](int signal, void (*)(int), bool isHeld) {
+      if (isHeld) ::sigaddset(&signals, signal);
+    });
+    return signals;
+  }();
+  return held;
 }
 
 // Every byte out, from the program's own thread with the signals held. While the terminal takes
@@ -339,6 +356,16 @@ termios rawMode(termios mode) {
 
 // The terminal's output opened anew, or standard output made non-blocking.
 void openOutput() {
+#ifdef __linux__
+  // Standard output's own entry in /proc opens the terminal anew in one call, with no name to
+  // find first and check afterwards: five calls fewer before the first frame.
+  const int reopened = ::open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (reopened >= 0) {
+    shared.out = reopened;
+    shared.outFlags = -1;
+    return;
+  }
+#endif
   char name[256];
   struct stat opened {};
   struct stat standard {};
@@ -361,30 +388,34 @@ void openOutput() {
 // one set up before (by a sanitizer, say) is left as it is.
 void provideSignalStack() {
   static char stack[64 * 1024];
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
   stack_t ours{};
   ours.ss_sp = stack;
   ours.ss_size = sizeof stack;
-  ::sigaltstack(&ours, nullptr);
+  // Set, and the one before put back where there was one: a call fewer than asking first.
+  stack_t current{};
+  if (::sigaltstack(&ours, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) {
+    ::sigaltstack(&current, nullptr);
+  }
 }
 
 // A signal ignored when the program started (nohup) stays ignored. No handler runs inside another,
-// so that none cuts into what another writes.
+// so that none cuts into what another writes. Each handler goes in with the call that returns the
+// action it replaces, and only an ignored signal's is put back: one call a signal, not two, which
+// is 55 calls fewer before the first frame. Putting SIG_IGN back discards a held signal that came
+// meanwhile; one that is never held finds its old action in onEndingSignal.
 void installHandlers() {
   provideSignalStack();
   sigset_t all;
   ::sigemptyset(&all);
   forEachHandled([&](int signal, void (*)(int), bool) { ::sigaddset(&all, signal); });
   forEachHandled([&](int signal, void (*handler)(int), bool) {
-    ::sigaction(signal, nullptr, &shared.previous[signal]);
-    shared.installed[signal] = shared.previous[signal].sa_handler != SIG_IGN;
-    if (!shared.installed[signal]) return;
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = all;
     action.sa_flags = SA_RESTART | SA_ONSTACK;
-    ::sigaction(signal, &action, nullptr);
+    ::sigaction(signal, &action, &shared.previous[signal]);
+    shared.installed[signal] = shared.previous[signal].sa_handler != SIG_IGN;
+    if (!shared.installed[signal]) ::sigaction(signal, &shared.previous[signal], nullptr);
   });
 }
 
@@ -440,7 +471,7 @@ PosixTty::PosixTty() {
     releaseOwnership();
     failTerminalCall("tcsetattr", error);
   }
-  held.write(kTakeOver, kCleared);
+  shared.takeOverPending = true;
 }
 
 std::optional<std::string> PosixTty::giveBack() {
@@ -448,6 +479,7 @@ std::optional<std::string> PosixTty::giveBack() {
   int refused = 0;
   {
     Hold held;
+    shared.takeOverPending = false;
     if (shared.active != 0) {
       shared.active = 0;
       refused = setSettings(shared.saved);
@@ -458,16 +490,14 @@ std::optional<std::string> PosixTty::giveBack() {
   }
   releaseOwnership();
   if (refused == 0) return std::nullopt;
-  return "tirmo: " +
-         messages::formatted(
-             messages::translated(
-                 "the terminal could not be given back as it was found ({1}: system error {2})"),
-             {"tcsetattr", std::to_string(refused)});
+  return messages::formatted(
+      messages::translated(
+          "the terminal could not be given back as it was found ({1}: system error {2})"),
+      {"tcsetattr", std::to_string(refused)});
 }
 
 PosixTty::Hold::Hold() : interruptions_(shared.interruptions) {
-  const sigset_t held = heldSignals();
-  ::sigprocmask(SIG_BLOCK, &held, &before_);
+  ::sigprocmask(SIG_BLOCK, &heldSignals(), &before_);
 }
 
 PosixTty::Hold::~Hold() {
@@ -476,7 +506,12 @@ PosixTty::Hold::~Hold() {
 
 bool PosixTty::Hold::write(std::string_view bytes, Shows shows) {
   shared.shows = shows;
-  return writeWaiting(bytes, before_, interruptions_);
+  if (!shared.takeOverPending) return writeWaiting(bytes, before_, interruptions_);
+  shared.takeOverPending = false;
+  std::string joined;
+  joined.reserve(kTakeOver.size() + bytes.size());
+  joined.append(kTakeOver).append(bytes);
+  return writeWaiting(joined, before_, interruptions_);
 }
 
 int PosixTty::wakeDescriptor() const {
@@ -488,6 +523,8 @@ bool PosixTty::takeWake() {
     giveBack();
     failTerminalCall("tcsetattr", error);
   }
+  if (shared.woken == 0) return false;
+  shared.woken = 0;
   bool woken = false;
   char drained[64];
   while (::read(shared.wakeRead, drained, sizeof drained) > 0)

@@ -19,9 +19,10 @@ namespace tirmo::terminal {
 // terminal share its state.
 class PosixTty {
  public:
-  // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written. Standard input
-  // and output must be a terminal. A terminal that refuses raw mode is left as found, and the
-  // program ends with its line (common::FatalFailure).
+  // Takes over the terminal: raw input with type-ahead kept, and kTakeOver written ahead of the
+  // first bytes written, in the same write. Standard input and output must be a terminal. A
+  // terminal that refuses raw mode is left as found, and the program ends with its line
+  // (common::FatalFailure).
   PosixTty();
   ~PosixTty() { giveBack(); }
   PosixTty(const PosixTty&) = delete;
@@ -29,7 +30,8 @@ class PosixTty {
 
   // Gives the terminal back: its settings exactly as found, then givingBack() for what the screen
   // shows; the handlers go. Later calls do nothing. All of it is done whatever fails: a terminal
-  // that refused its settings back is the program's line for it, to be written once it is back.
+  // that refused its settings back is the message of the program's line for it
+  // (messages::programLine), to be written once it is back.
   std::optional<std::string> giveBack();
 
   // One write to the terminal, and what leads up to it, under one hold of the signals that stop

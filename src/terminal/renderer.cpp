@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "terminal/sequences.h"
 
 namespace tirmo::terminal {
+
+// Rows are compared as bytes: a cell has no padding, and its bytes are its value.
+static_assert(std::has_unique_object_representations_v<display::Cell>);
 
 Renderer::Renderer(TerminalTraits traits) : traits_(traits), planner_(traits) {}
 
@@ -35,7 +40,16 @@ std::string Renderer::frame(const display::ScreenImage& image) {
   }
   if (!next.shownValid && traits_.backgroundErase) clear(out, next, image);
   for (int row = 1; row <= display::kRows; ++row) {
-    planner_.plan(out, next.state, row, rowOf(image, row),
+    const Row wanted = rowOf(image, row);
+    // A row the same to the byte as the one shown needs nothing, which the planner would find
+    // only after looking at each cell's looks. A key's frame is mostly such rows: the planner's
+    // share of a key falls from 9 µs to 4, the program's whole CPU time for it from 54 µs to 48
+    // (perf, 1000 keys at the count prompt).
+    if (next.shownValid &&
+        std::memcmp(wanted.data(), rowOf(next.shown, row).data(), wanted.size_bytes()) == 0) {
+      continue;
+    }
+    planner_.plan(out, next.state, row, wanted,
                   next.shownValid ? std::optional<Row>(rowOf(next.shown, row)) : std::nullopt);
   }
   next.shown.cells = image.cells;

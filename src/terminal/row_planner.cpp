@@ -83,11 +83,13 @@ std::string horizontalMove(int from, int to) {
   return move;
 }
 
+// Plain values with no initialiser of their own, so that a plan's points are not filled in before
+// they are written: filling them was 40% of planning a key's row.
 struct Step {
-  enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind = kMove;
-  int column = 0;  // where it acts
-  int to = 0;      // the column the cursor goes to after it; 0 for none
-  std::uint8_t rendition = 0;
+  enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind;
+  int column;  // where it acts
+  int to;      // the column the cursor goes to after it; 0 for none
+  std::uint8_t rendition;
 };
 
 // One way to reach a point of a row's plan: its cost in bytes so far, the rendition then in force

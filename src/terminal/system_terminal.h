@@ -11,27 +11,12 @@
 #include "common/text_charset.h"
 #include "terminal/terminal_traits.h"
 
-#if defined(TIRMO_PLATFORM_WINDOWS)
-#include "terminal/windows_terminal.h"
-#elif defined(TIRMO_PLATFORM_WEB)
-#include "terminal/web_terminal.h"
-#else
-#include "terminal/posix_terminal.h"
-#endif
+// The chosen platform's terminal, from terminal/<platform>_terminal.h (TIRMO_SYSTEM_TERMINAL, which
+// the build names after the platform), which calls its class SystemTerminal as well and says in
+// kPowerShellUser whether its users' shell is PowerShell.
+#include TIRMO_SYSTEM_TERMINAL
 
 namespace tirmo::terminal {
-
-#if defined(TIRMO_PLATFORM_WINDOWS)
-using SystemTerminal = WindowsTerminal;
-// The commands a user of the system pastes are PowerShell's, or a POSIX shell's.
-inline constexpr bool kPowerShellUser = true;
-#elif defined(TIRMO_PLATFORM_WEB)
-using SystemTerminal = WebTerminal;
-inline constexpr bool kPowerShellUser = false;
-#else
-using SystemTerminal = PosixTerminal;
-inline constexpr bool kPowerShellUser = false;
-#endif
 
 // Both standard input and standard output must be a terminal (a console on Windows); anything else
 // cannot show the picture nor deliver single keys.
@@ -41,9 +26,10 @@ bool standardStreamsAreTerminal();
 // (detectTraits); a Windows console and the page's terminal emulator take UTF-8 and every colour.
 TerminalTraits systemTraits();
 
-// Why no picture can be drawn on the terminal, as the program's one line about it; nothing when it
-// can. On POSIX a TERM that cannot move the cursor or show colours (drawsPictures); a console
-// and the page's terminal emulator take the escape sequences the picture needs.
+// Why no picture can be drawn on the terminal, the message of the program's one line about it
+// (messages::programLine); nothing when it can. On POSIX a TERM that cannot move the cursor or
+// show colours (drawsPictures); a console and the page's terminal emulator take the escape
+// sequences the picture needs.
 std::optional<std::string> pictureRefusal();
 
 // Writes a text of the program's own (UTF-8) on stdout or stderr as the stream takes it: on POSIX

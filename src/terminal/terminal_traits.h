@@ -1,6 +1,6 @@
-// What the terminal can show, as its environment tells: whether it takes UTF-8, how many colours,
-// and whether erasing fills with the colours in force. The renderer shapes every byte it writes
-// by these.
+// What the terminal can show, as the locale's character set and the environment tell: whether it
+// takes UTF-8, how many colours, and whether erasing fills with the colours in force. The
+// renderer shapes every byte it writes by these.
 #pragma once
 
 #include <string_view>

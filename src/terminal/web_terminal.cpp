@@ -56,7 +56,8 @@ display::Key WebTerminal::readKey() {
 }
 
 void WebTerminal::beep() {
-  show("\a");
+  // Not the presenter's bytes, so written() does not follow it.
+  writeToPage("\a", 1);
 }
 
 void WebTerminal::resetDisplay() {

@@ -193,10 +193,8 @@ void release() {
 
 void failConsoleCall(const char* call) {
   const std::string error = std::to_string(::GetLastError());
-  throw common::FatalFailure{
-      "tirmo: " + messages::formatted(
-                      messages::translated("the console refused the call {1} (Windows error {2})"),
-                      {call, error})};
+  throw common::FatalFailure{messages::formatted(
+      messages::translated("the console refused the call {1} (Windows error {2})"), {call, error})};
 }
 
 ConsoleState consoleState() {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/utf16.h"
-#include "messages/messages.h"
+#include "messages/refusals.h"
 #include "terminal/system_terminal.h"
 
 namespace tirmo::terminal {
@@ -59,9 +59,7 @@ std::optional<std::string> pictureRefusal() {
     ::SetConsoleMode(output, mode);
     return std::nullopt;
   }
-  return std::string(
-      "tirmo: konsoli ei ymmärrä ohjausmerkkijonoja (tarvitaan Windows 10 1809 tai "
-      "uudempi, tai Windows Terminal)");
+  return messages::consoleWithoutEscapeSequences();
 }
 
 const common::TextCharset& streamCharset(const TerminalTraits&) {

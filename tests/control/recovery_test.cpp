@@ -40,9 +40,11 @@ struct RecoveryWith : ScriptedProgram<ScriptedTerminal, Interpreter> {
   }
 };
 
-// A failure the trap cannot take ends the program with one line that names it.
+// A failure the trap cannot take ends the program with one line that names it; the program's name
+// before it is the writer's (messages::programLine), never the report's own.
 void expectOneLineReport(const std::string& report) {
-  EXPECT_EQ(report.rfind("tirmo: ", 0), 0u) << report;
+  EXPECT_FALSE(report.empty());
+  EXPECT_FALSE(report.starts_with("tirmo")) << report;
   EXPECT_EQ(report.find('\n'), std::string::npos) << report;
 }
 

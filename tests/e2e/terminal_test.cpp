@@ -15,6 +15,7 @@
 #include "common/cp437.h"
 #include "support/golden.h"
 #include "support/program_run.h"
+#include "support/program_tree.h"
 #include "support/tariff_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -417,6 +418,7 @@ struct ArgumentsCase {
   const char* file;    // a tariff file of this name in the directory; none if null
   const char* answer;  // the pane shows a row that begins so
   bool windowsOnly;
+  const char* language = nullptr;  // LANGUAGE, for the messages' language
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* out) {
@@ -433,6 +435,7 @@ TEST_P(CommandLineInATerminal, AnswersAsTyped) {
   PaneOptions options;
   options.arguments = c.arguments;
   options.environment = {"LC_ALL=C.UTF-8"};
+  if (c.language != nullptr) options.environment.push_back(std::string("LANGUAGE=") + c.language);
   Started started(kNoFiles, options);
   if (c.file != nullptr) started.directory.write(c.file, TariffFixture{}.bytes());
   TmuxPane& pane = *started.pane;
@@ -457,7 +460,14 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         ArgumentsCase{"NameWithOmega", {"--check", "Ωmega.cfg"}, "Ωmega.cfg", "Ωmega.cfg", false},
         ArgumentsCase{"SlashQuestionMark", {"/?"}, nullptr, "Usage: tirmo", true},
-        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true}),
+        ArgumentsCase{"DashQuestionMark", {"-?"}, nullptr, "Usage: tirmo", true},
+        ArgumentsCase{"SlashQuestionMarkInFinnish", {"/?"}, nullptr, "Käyttö: tirmo", true, "fi"},
+        ArgumentsCase{"TheFinnishManualNamedInFinnish",
+                      {"/?"},
+                      nullptr,
+                      "Koko ohje: tirmo.fi.html",
+                      true,
+                      "fi"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
@@ -491,6 +501,7 @@ struct NoPictureCase {
   std::vector<std::string> environment;
   std::vector<std::string> unset;
   const char* message;
+  bool finnish = false;  // from the catalogue beside the built program, or built into it
 };
 
 void PrintTo(const NoPictureCase& c, std::ostream* out) {
@@ -502,6 +513,8 @@ class NoPicturePossible : public ::testing::TestWithParam<NoPictureCase> {};
 // The one line on the screen is the message; the terminal is left as it was.
 TEST_P(NoPicturePossible, SaysSoAndFails) {
   const NoPictureCase& c = GetParam();
+  if (c.finnish && std::getenv("TIRMO_PROGRAM") == nullptr && !ProgramTree::buildFolderIsTrusted())
+    GTEST_SKIP() << "the build folder lies below a directory others may write to: no catalogue";
   PaneOptions options;
   options.redirections = c.redirections;
   options.environment = c.environment;
@@ -517,8 +530,10 @@ TEST_P(NoPicturePossible, SaysSoAndFails) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-// The lines are the English messages, as no catalogue is installed beside the built program; the
-// languages are the messages' own tests.
+// The lines are the English messages where the locale names no language, and the Finnish ones
+// where LANGUAGE or the locale names Finnish: on Windows, where LANGUAGE is read as on Linux and
+// the locale is the user's display language (Wine's, from LC_ALL), from the catalogue built into
+// the program. The rest of the languages are the messages' own tests.
 INSTANTIATE_TEST_SUITE_P(
     Terminals, NoPicturePossible,
     ::testing::Values(
@@ -548,7 +563,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"LC_ALL=C.UTF-8"},
                       {"TERM"},
                       "tirmo: the terminal cannot move its cursor or show colours (TERM "
-                      "is not set)"}),
+                      "is not set)"},
+        NoPictureCase{"InputFromNullInFinnishByLanguage",
+                      "</dev/null",
+                      {"LC_ALL=C.UTF-8", "LANGUAGE=sv:fi"},
+                      {},
+                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte",
+                      true},
+        NoPictureCase{"InputFromNullInFinnishByTheLocale",
+                      "</dev/null",
+                      {"LOCPATH=" TIRMO_LOCPATH, "LC_ALL=fi_FI.UTF-8"},
+                      {},
+                      "tirmo: vakiosyötteen ja -tulosteen on oltava pääte",
+                      true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The Windows build under Wine, in the console harness (TIRMO_PROGRAM): the console's modes, code
@@ -565,6 +592,30 @@ TEST(WindowsConsole, GivenBackAsFoundAfterEsc) {
   pane.press("Escape");
   ASSERT_NE(pane.waitForExit(), std::nullopt);
   EXPECT_NE(pane.consoleBefore(), "");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+// A console whose input handle cannot be read (the harness gives the program the console's output
+// as its input): the first key typed makes the read fail, and the program ends with its line and
+// the console given back, where it once waited on the handle again and again for ever.
+TEST(WindowsConsole, AnInputThatCannotBeReadEndsTheProgramWithItsLine) {
+  if (std::getenv("TIRMO_PROGRAM") == nullptr) GTEST_SKIP() << "for the Windows program only";
+  PaneOptions options;
+  options.rows = 27;
+  options.environment = {"TIRMO_HARNESS_INPUT=output"};
+  Started started(kTariffs, options);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  pane.typeKeys("+");
+  ASSERT_EQ(pane.waitForExit(), 1);
+  // Wine's console writes the line where its own buffer has the cursor, which the picture's
+  // sequences never moved: from row 25, broken where that buffer's row ends.
+  std::string below;
+  for (std::size_t row = 24; row < pane.capture().text.size(); ++row)
+    below += pane.capture().text[row];
+  EXPECT_NE(below.find("tirmo: the console refused the call ReadConsoleInputW (Windows error "),
+            std::string::npos)
+      << below;
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 

@@ -67,6 +67,8 @@ TEST(DosNames, FindEntryPrefersTheExactNameThenTheFirstInByteOrder) {
       {{"Font.dat", "FONT.DAT", "font.dat"}, "Font.dat", "Font.dat"},
       {{"Font.dat", "FONT.DAT", "font.dat"}, "fONT.DAT", "FONT.DAT"},
       {{"font.dat", "Font.dat"}, "FONT.DAT", "Font.dat"},
+      {{"font.dat", "FONT.DAT", "Font.dat"}, "FONT.DAT", "FONT.DAT"},
+      {{"FONT.DAT"}, "FONT.DAT", "FONT.DAT"},
       {{"hinnat ä.cfg"}, "HINNAT Ä.CFG", "hinnat ä.cfg"},
       {{"ÄÖ"}, "äö", "ÄÖ"},
       {{"sub/"}, "SUB", "sub"},

@@ -104,6 +104,13 @@ TEST(FileSystem, ListsTheNamesOfADirectoryWithoutItselfAndItsParent) {
   EXPECT_TRUE(files::entryNames("dir").empty());
   EXPECT_TRUE(files::entryNames("missing").empty());
   EXPECT_TRUE(files::entryNames("file").empty());
+  // Whether the listing is whole: an empty directory's is, a missing one's or a file's is not.
+  for (const auto& [path, whole] :
+       {std::pair{".", true}, {"dir", true}, {"missing", false}, {"file", false}}) {
+    bool listed = !whole;
+    files::entryNames(path, &listed);
+    EXPECT_EQ(listed, whole) << path;
+  }
 }
 
 TEST(FileSystem, ChangesToADirectoryAndStaysWhereItIsOtherwise) {

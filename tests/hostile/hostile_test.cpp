@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/program_tree.h"
 #include "support/tariff_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -74,6 +75,8 @@ struct Start {
   Where where = Where::Fresh;
   bool unsanitized = false;  // for a limit on memory or descriptors
   bool orphanedJob = false;  // a background job whose shell has gone (PaneOptions::orphaned)
+  // The program copied into a tree of its own with this catalogue beside it, and run from there.
+  std::optional<CatalogueBeside> catalogue{};
 };
 
 // The running programs, one pane each, all started in the same directory.
@@ -296,6 +299,8 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
   const Start& start = row.start;
   const Place place(start.where, start.files);
   const TempDir tmpdir;
+  std::optional<ProgramTree> tree;
+  if (start.catalogue) tree.emplace(*start.catalogue);
   Running running;
   for (int i = 0; i < start.instances; ++i) {
     PaneOptions options;
@@ -307,6 +312,7 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
     options.prelude = place.entering() + (start.prelude.empty() ? "" : " && " + start.prelude);
     options.arguments = start.arguments;
     if (start.unsanitized) options.program = TIRMO_UNSANITIZED_BINARY;
+    if (tree) options.program = tree->program();
     options.redirections = start.redirections;
     options.asJob = options.orphaned = start.orphanedJob;
     running.panes.push_back(std::make_unique<TmuxPane>(options));
@@ -478,6 +484,32 @@ const Row kLimitRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Limits, Hostile, ::testing::ValuesIn(kLimitRows), rowName);
+
+Start misusedBeside(CatalogueBeside catalogue) {
+  Start start{tariffsAnd({})};
+  start.arguments = {"--bogus"};
+  start.environment = {"LOCPATH=" TIRMO_LOCPATH, "LC_ALL=fi_FI.UTF-8"};
+  start.catalogue = catalogue;
+  return start;
+}
+
+// A catalogue beside the program that another user could have planted there, or one whose open
+// would wait for ever: the messages are the English texts, at once, and the program ends as
+// the misuse it is asked for.
+const Row kCatalogueRows[] = {
+    {"CataloguePlantedInAWorldWritableTree",
+     misusedBeside(CatalogueBeside::InAWorldWritableTree),
+     {},
+     {2, Terminal::AsFound, "tirmo: unrecognized option '--bogus'; try 'tirmo --help'", 1,
+      kUnchanged}},
+    {"CatalogueAFifo",
+     misusedBeside(CatalogueBeside::AFifo),
+     {},
+     {2, Terminal::AsFound, "tirmo: unrecognized option '--bogus'; try 'tirmo --help'", 1,
+      kUnchanged}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, Hostile, ::testing::ValuesIn(kCatalogueRows), rowName);
 
 // Bytes typed as the terminal sends them, whatever their encoding.
 Step bytes(std::string typed) {

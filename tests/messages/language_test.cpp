@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/program_tree.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -19,6 +20,10 @@ namespace tirmo::testing {
 namespace {
 
 const std::string kLocales = "LOCPATH=" TIRMO_LOCPATH;
+// A locale whose name states no codeset has its character data loaded (newlocale), and the C
+// library keeps LOCPATH's list from it for good: that leak is the library's (lsan.supp).
+const std::string kLibraryLeaks =
+    "LSAN_OPTIONS=suppressions=" TIRMO_FIXTURES_DIR "/../lsan.supp:print_suppressions=0";
 
 enum class Stream { Output, Errors };
 
@@ -79,6 +84,19 @@ const LanguageCase kCases[] = {
      0,
      Stream::Output,
      kEnglishHelp},
+    // ISO 8859-15 has the letters, as a shell or man in that terminal shows them.
+    {"FinnishInLatin9",
+     {kLocales, "LANG=fi_FI.ISO-8859-15"},
+     {"--help"},
+     0,
+     Stream::Output,
+     "K\xe4ytt\xf6: tirmo [--check [--strict] [--quiet] [TIEDOSTO...]]\n"},
+    {"FinnishInLatin9WhereTheNameStatesNoCodeset",
+     {kLocales, kLibraryLeaks, "LANG=fi_FI@euro"},
+     {"--version"},
+     0,
+     Stream::Output,
+     "\nSill\xe4 EI OLE TAKUUTA siin\xe4 m\xe4\xe4rin kuin laki sen sallii.\n"},
     {"FinnishLettersWithoutUtf8",
      {kLocales, "LANG=fi_FI.UTF-8", "LC_CTYPE=C"},
      {"--help"},
@@ -134,9 +152,9 @@ const LanguageCase kCases[] = {
      {"--check", kMarkerInSmallLetters},
      1,
      Stream::Output,
-     // The file's text in the locale's own letters; the messages as yet in ASCII.
+     // The file's text and the messages both in the locale's own letters.
      ":18: note: '# muut yksik\xF6"
-     "t' nayttaa otsikolta, mutta otsikon kirjaimet on "
+     "t' n\xe4ytt\xe4\xe4 otsikolta, mutta otsikon kirjaimet on "
      "kirjoitettava samalla kirjainkoolla\n"},
     {"CheckOneWarningInFinnish",
      {kLocales, "LANG=fi_FI.UTF-8"},
@@ -162,6 +180,8 @@ const LanguageCase kCases[] = {
 class Language : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(Language, ChosenAsGnuProgramsChooseIt) {
+  if (!ProgramTree::buildFolderIsTrusted())
+    GTEST_SKIP() << "the build folder lies below a directory others may write to: no catalogue";
   const LanguageCase& c = GetParam();
   std::vector<std::string> command = builtProgramCommand(TIRMO_INSTALLED_PROGRAM);
   command.insert(command.end(), c.arguments.begin(), c.arguments.end());
@@ -207,6 +227,23 @@ TEST(Language, CheckerReportKeepsTheToolsFormInFinnish) {
     EXPECT_FALSE(std::regex_match(finnishLines.back(), place)) << finnishLines.back();
     EXPECT_NE(finnishLines.back(), englishLines.back());
   }
+}
+
+// The catalogue beside the program is taken where no other user can have put it, and only there:
+// the same tree, its share/ writable by all, gives the English texts (a FIFO there is a row of
+// the hostile table, which bounds the wait).
+TEST(Language, CatalogueBesideTheProgramOnlyWhereNoOneElseWrites) {
+  const std::vector<std::string> finnish = {kLocales, "LANG=fi_FI.UTF-8"};
+  {
+    const ProgramTree planted(CatalogueBeside::InAWorldWritableTree);
+    const ProcessResult result = runProcess(builtProgramCommand(planted.program()), finnish);
+    EXPECT_EQ(result.errors, "tirmo: standard input and output must be a terminal\n");
+  }
+  if (!ProgramTree::buildFolderIsTrusted())
+    GTEST_SKIP() << "the build folder is writable by others";
+  const ProgramTree installed(CatalogueBeside::AsInstalled);
+  const ProcessResult result = runProcess(builtProgramCommand(installed.program()), finnish);
+  EXPECT_EQ(result.errors, "tirmo: vakiosyötteen ja -tulosteen on oltava pääte\n");
 }
 
 // The line for a terminal that cannot show the picture comes in a terminal, in the language of

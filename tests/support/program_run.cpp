@@ -2,6 +2,7 @@
 
 #include "common/failure.h"
 #include "control/cycle.h"
+#include "messages/messages.h"
 
 namespace tirmo::testing {
 
@@ -10,7 +11,8 @@ RunEnd ProgramRun::run(std::string_view keys) {
     const bool ended = ScriptedProgram::run(keys, [&] { control::runProgram(console, shell); });
     return ended ? RunEnd::Ended : RunEnd::KeysExhausted;
   } catch (const common::FatalFailure& failure) {
-    fatalReport = failure.report;
+    fatalReport = messages::programLine(failure.report);
+    fatalReport.pop_back();
     return RunEnd::Fatal;
   }
 }

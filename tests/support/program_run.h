@@ -13,7 +13,7 @@ namespace tirmo::testing {
 enum class RunEnd {
   Ended,          // the user left
   KeysExhausted,  // the program was waiting for a key when the script ran out
-  Fatal,          // a failure while recovering ended it; the report is in fatalReport
+  Fatal,          // a failure while recovering ended it; fatalReport is its line
 };
 
 struct ProgramRun : ScriptedProgram<> {

@@ -3,6 +3,10 @@
 // console-after, so that a test in a terminal can tell the program gave the console back exactly
 // as it found it. Ends with the program's exit status.
 //
+// A console that fails the program, for the row that shows how it ends: with TIRMO_HARNESS_INPUT
+// set to "output" the program's standard input is the console's output handle, which is a console
+// and is waited on as one, but cannot be read.
+//
 //   console_harness.exe PROGRAM [ARGUMENT...]
 #include <windows.h>
 
@@ -60,6 +64,11 @@ std::wstring programCommandLine() {
   return line;
 }
 
+bool asked(const wchar_t* name, const wchar_t* value) {
+  const wchar_t* set = _wgetenv(name);
+  return set != nullptr && std::wcscmp(set, value) == 0;
+}
+
 BOOL WINAPI outlive(DWORD) {
   return TRUE;
 }
@@ -76,6 +85,12 @@ int main() {
   // Ctrl+C and Ctrl+Break are the program's to handle: the harness outlives them to look. (Ignoring
   // them instead would be inherited by the program.)
   ::SetConsoleCtrlHandler(outlive, TRUE);
+  if (asked(L"TIRMO_HARNESS_INPUT", L"output")) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  }
   if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process) == 0) {
     return 127;
