@@ -130,8 +130,8 @@ web:
 serve-web: web
 	node scripts/serve-web.mjs build/web
 
-# The page in Debian's headless Chromium (tests/web), with the tests' tariff file from the test
-# build.
+# The unit and differential tests built with emscripten and run under Node.js, against the native
+# exact model's tapes; then the page in Debian's headless Chromium (tests/web).
 test-web: testing
 	scripts/test-web build/test
 

@@ -13,7 +13,7 @@ set(never_waiting
     "tirmo::check::*" "tirmo::tariff::*" "tirmo::charge::*" "tirmo::common::*"
     "tirmo::messages::*" "tirmo::options::*" "tirmo::files::*" "tirmo::terminal::Renderer*"
     "tirmo::terminal::RowPlanner*" "tirmo::terminal::Presenter*" "std::*" "__*" "*printf*"
-    "dcngettext" "dgettext" "dngettext" "fflush" "operator new*" "operator delete*")
+    "dcngettext" "dgettext" "fflush" "operator new*")
 list(TRANSFORM never_waiting PREPEND "\"")
 list(TRANSFORM never_waiting APPEND "\"")
 list(JOIN never_waiting "," never_waiting)

@@ -29,6 +29,10 @@
 #include "screen/text_console.h"
 #include "shell/command_interpreter.h"
 #include "terminal/system_terminal.h"
+#if defined(TIRMO_PLATFORM_POSIX)
+#include "files/text_conversion.h"
+#include "terminal/posix_locale.h"
+#endif
 
 namespace {
 
@@ -204,6 +208,11 @@ int start(int argc, char** argv) {
   // A signal that ends the program from its handler runs no destructor: the private directory of
   // the directory question is removed there too.
   common::setAbruptEndAction(files::removeLivePrivateDirectory);
+#if defined(TIRMO_PLATFORM_POSIX)
+  // A name typed at the directory question reaches the file system in the locale's own letters,
+  // as a shell in that terminal would name it.
+  files::takeNamesInCharacterSet(terminal::convertedCharacterSet);
+#endif
   const terminal::TerminalTraits traits = terminal::systemTraits();
   // Every exception is caught here, outside the scope that owns the terminal and the private
   // directory, so both are given back before the report is written.

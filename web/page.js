@@ -1,6 +1,9 @@
 // The page around the program: the tariff file opened, dropped, kept, saved or put back to the
 // example; the check view; the end and the restart; the key row; the screen scaled to the window.
-import { pageLanguage, start } from "./tirmo-web.js";
+import { pageLanguage, prepare, start } from "./tirmo-web.js";
+
+// The program's WebAssembly compiles while the kept tariff file is looked up.
+prepare();
 
 const kLabels = {
   en: {
@@ -82,17 +85,23 @@ const session = await start(byId("screen"), { tariff: kept?.bytes ?? null });
 window.tirmo = session;
 
 // The screen at the largest font size whose cells fit the window in whole pixels: the canvas
-// renderer rounds each cell to device pixels, so the size is tried rather than computed.
+// renderer rounds each cell to device pixels, so the size the proportion gives is tried and made
+// smaller until it fits. Each size tried redraws the terminal, so the first try is the estimate.
 function fitScreen() {
   const screen = byId("screen");
   const width = Math.min(screen.parentElement.clientWidth, window.innerWidth);
   const reserved = document.body.scrollHeight - screen.offsetHeight;
   const height = Math.max(200, window.innerHeight - Math.min(reserved, window.innerHeight / 3));
   const terminal = session.terminal;
-  for (let size = 32; size >= 6; size -= 1) {
+  const shown = screen.querySelector(".xterm-screen");
+  if (!shown || shown.offsetWidth === 0) return;
+  const fits = () => shown.offsetWidth <= width && shown.offsetHeight <= height;
+  const scale = Math.min(width / shown.offsetWidth, height / shown.offsetHeight);
+  let size = Math.max(6, Math.min(40, Math.floor(terminal.options.fontSize * scale)));
+  terminal.options.fontSize = size;
+  while (!fits() && size > 6) {
+    size -= 1;
     terminal.options.fontSize = size;
-    const shown = screen.querySelector(".xterm-screen");
-    if (!shown || (shown.offsetWidth <= width && shown.offsetHeight <= height)) break;
   }
 }
 fitScreen();

@@ -42,6 +42,13 @@ function compiledProgram() {
   return compiled;
 }
 
+// Starts fetching and compiling what every instance needs, for a page that has other things to
+// wait for before it calls start.
+export function prepare() {
+  compiledProgram();
+  exampleTariff();
+}
+
 let example = null;
 function exampleTariff() {
   example ??= fetch(new URL("examples/tirmo.cfg", here)).then((response) => {

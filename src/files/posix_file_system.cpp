@@ -17,6 +17,7 @@
 #include "files/file_system.h"
 #include "files/input_file.h"
 #include "files/private_directory.h"
+#include "files/text_conversion.h"
 
 namespace tirmo::files {
 namespace {
@@ -132,19 +133,19 @@ StandardInputKind standardInputKind() {
 
 bool entryExists(const std::string& path) {
   struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+  return ::lstat(nameForSystem(path).c_str(), &status) == 0;
 }
 
 std::vector<std::string> entryNames(const std::string& directory, bool* whole) {
   std::vector<std::string> names;
   if (whole != nullptr) *whole = false;
-  DIR* const listing = ::opendir(directory.c_str());
+  DIR* const listing = ::opendir(nameForSystem(directory).c_str());
   if (listing == nullptr) return names;
   // readdir tells the end from a failure by errno alone.
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") names.push_back(nameFromSystem(name));
     errno = 0;
   }
   if (whole != nullptr) *whole = errno == 0;
@@ -172,7 +173,7 @@ std::optional<std::string> programDirectory() {
 }
 
 bool changeDirectory(const std::string& path) {
-  return ::chdir(path.c_str()) == 0;
+  return ::chdir(nameForSystem(path).c_str()) == 0;
 }
 
 std::string temporaryRoot() {

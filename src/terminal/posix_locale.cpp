@@ -1,15 +1,14 @@
 #include "terminal/posix_locale.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
 #include <string_view>
 
+#include "files/text_conversion.h"
 #include "terminal/locale_codeset.h"
 
 namespace tirmo::terminal {
@@ -110,31 +109,16 @@ std::string localeCodeset(const char* localeName) {
   return codeset;
 }
 
-std::optional<std::string> inLocaleCharacters(std::string_view utf8) {
-  const std::string codeset = localeCodeset();
+std::optional<std::string> convertedCharacterSet() {
+  std::string codeset = localeCodeset();
   if (readsItself(codeset)) return std::nullopt;
-  const iconv_t conversion = ::iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
-  if (conversion == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string text;
-  char buffer[256];
-  // iconv takes its input through a pointer to non-const char, though it only reads it.
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t left = utf8.size();
-  while (left > 0) {
-    char* out = buffer;
-    std::size_t room = sizeof buffer;
-    const std::size_t done = ::iconv(conversion, &in, &left, &out, &room);
-    text.append(buffer, static_cast<std::size_t>(out - buffer));
-    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // No UTF-8 here (EILSEQ), or cut short (EINVAL): the byte passes as it is, as a name in
-      // the user's own encoding quoted in a message must.
-      text.push_back(*in);
-      ++in;
-      --left;
-    }
-  }
-  ::iconv_close(conversion);
-  return text;
+  return codeset;
+}
+
+std::optional<std::string> inLocaleCharacters(std::string_view utf8) {
+  const std::optional<std::string> codeset = convertedCharacterSet();
+  if (!codeset) return std::nullopt;
+  return files::convertedText(utf8, "UTF-8", *codeset + "//TRANSLIT");
 }
 
 std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName) {

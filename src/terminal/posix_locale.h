@@ -29,6 +29,10 @@ std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName 
 // UTF-8 or ASCII serves.
 std::unique_ptr<const common::TextCharset> localeCharset(const char* localeName = nullptr);
 
+// The character set of the environment's locale where text crosses into it from the program's
+// UTF-8: where it is neither UTF-8 nor ASCII.
+std::optional<std::string> convertedCharacterSet();
+
 // A text of the program's own (UTF-8) in the character set of the environment's locale where that
 // is neither UTF-8 nor ASCII (ISO 8859-15 has ä and ö, as a shell or man in that terminal shows
 // them), through the C library's conversion: a character the set lacks as the C library

@@ -33,8 +33,8 @@ float floatFromFields(std::uint32_t sign, std::uint32_t exponent, std::uint32_t 
 float randomTariff(RandomCases& random) {
   const auto sign = static_cast<std::uint32_t>(random.oneIn(5));
   const auto exponentIn = [&](std::int64_t low, std::int64_t high) {
-    return floatFromFields(sign, static_cast<std::uint32_t>(random.between(low, high)),
-                           random.bits());
+    const auto exponent = static_cast<std::uint32_t>(random.between(low, high));
+    return floatFromFields(sign, exponent, random.bits());
   };
   switch (random.between(0, 7)) {
     case 0:  // whole pennies
@@ -126,12 +126,13 @@ Case randomCase(RandomCases& random) {
 // and any finite float.
 float randomCharge(RandomCases& random) {
   if (random.oneIn(2)) {
-    return floatFromFields(static_cast<std::uint32_t>(random.oneIn(2)),
-                           static_cast<std::uint32_t>(random.between(0, 254)), random.bits());
+    const auto sign = static_cast<std::uint32_t>(random.oneIn(2));
+    const auto exponent = static_cast<std::uint32_t>(random.between(0, 254));
+    return floatFromFields(sign, exponent, random.bits());
   }
   const std::int64_t limit = random.oneIn(2) ? 1000 : (std::int64_t{1} << 40);
-  return static_cast<float>(random.between(-limit, limit)) /
-         static_cast<float>(1 << random.between(1, 3));
+  const auto numerator = static_cast<float>(random.between(-limit, limit));
+  return numerator / static_cast<float>(1 << random.between(1, 3));
 }
 
 std::string describe(const tariff::TariffTable& tariffs, const CallEntry& entry) {

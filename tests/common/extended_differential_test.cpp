@@ -135,13 +135,12 @@ std::string text(const ExtendedBits& bits) {
 // are often exact or exactly halfway.
 std::uint64_t shortSignificand(RandomCases& random) {
   const auto width = static_cast<int>(random.between(1, 40));
-  const std::uint64_t odd =
-      (random.bits() | std::uint64_t{random.bits()} << 32 | 1U) & (kAllOnes >> (64 - width));
+  const std::uint64_t odd = (random.bits64() | 1U) & (kAllOnes >> (64 - width));
   return odd << (64 - std::bit_width(odd));
 }
 
 std::uint64_t randomSignificand(RandomCases& random) {
-  const std::uint64_t any = std::uint64_t{random.bits()} << 32 | random.bits();
+  const std::uint64_t any = random.bits64();
   switch (random.between(0, 6)) {
     case 0:
       return kAllOnes;  // any rounding up carries out of the significand
@@ -188,8 +187,9 @@ ExtendedBits canonical(bool negative, std::int64_t biasedExponent, std::uint64_t
 }
 
 ExtendedBits randomOperand(RandomCases& random) {
-  const ExtendedBits bits =
-      canonical(random.oneIn(2), randomBiasedExponent(random), randomSignificand(random));
+  const bool negative = random.oneIn(2);
+  const std::uint16_t biased = randomBiasedExponent(random);
+  const ExtendedBits bits = canonical(negative, biased, randomSignificand(random));
   if (bits.biasedExponent == 0 && random.oneIn(8)) return {bits.negative, 0, 0};
   return bits;
 }
@@ -436,7 +436,7 @@ TEST(ExtendedDifferential, IntegersAndFloatsEnterExactly) {
   }
   for (std::uint64_t i = 0; i < random.count(); ++i) {
     const auto width = static_cast<int>(random.between(1, 64));
-    checkInteger((std::uint64_t{random.bits()} << 32 | random.bits()) >> (64 - width));
+    checkInteger(random.bits64() >> (64 - width));
     checkFloat(random.bits());
   }
   EXPECT_EQ(random.mismatches(), 0u) << random.summary();

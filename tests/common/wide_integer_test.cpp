@@ -43,10 +43,9 @@ TEST(WideInteger, ProductsInBothFormsAreExact) {
   }
   for (std::uint64_t caseNumber = 0; caseNumber < random.count(); ++caseNumber) {
     const auto widthOf = [&] { return static_cast<int>(random.between(1, 64)); };
-    const auto draw = [&](int width) {
-      return (std::uint64_t{random.bits()} << 32 | random.bits()) >> (64 - width);
-    };
-    check(caseNumber, draw(widthOf()), draw(widthOf()));
+    const auto draw = [&](int width) { return random.bits64() >> (64 - width); };
+    const std::uint64_t a = draw(widthOf());
+    check(caseNumber, a, draw(widthOf()));
   }
   EXPECT_EQ(random.mismatches(), 0u) << random.summary();
 }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -470,14 +471,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "fi"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// In a locale of ISO 8859-15 the terminal sends ä as one byte: "Päivä" typed at the directory
-// question names the directory Päivä, and the program goes on from its tariff file there. The
+// In a locale of ISO 8859-15 the terminal sends ä as one byte, and a shell there names its files in
+// those bytes: "Päivä" typed at the directory question names the directory the user's shell
+// calls Päivä (its name in ISO 8859-15), and the program goes on from its tariff file there. The
 // screens go out without UTF-8, so they are read as text.
 TEST(Keys, ANameTypedInIso8859_15IsTheDirectorysName) {
   PaneOptions options;
   options.environment = {"LC_ALL=fi_FI.ISO-8859-15"};
   Started started(kNoFiles, options);
-  started.directory.write("Päivä/tirmo.cfg", TariffFixture{}.bytes());
+  std::filesystem::create_directory(started.directory.path() / "P\xe4iv\xe4");
+  std::ofstream(started.directory.path() / "P\xe4iv\xe4" / "tirmo.cfg", std::ios::binary)
+      << TariffFixture{}.bytes();
   TmuxPane& pane = *started.pane;
   pane.waitForFirstPicture();
   const std::string path = started.directory.path().relative_path().string() + "/P\xe4iv\xe4";

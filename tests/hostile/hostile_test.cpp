@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,7 @@ struct Start {
 // The running programs, one pane each, all started in the same directory.
 struct Running {
   std::vector<std::unique_ptr<TmuxPane>> panes;
+  std::filesystem::path directory;  // where they started, absolute
 };
 
 using Step = std::function<void(Running&)>;
@@ -166,6 +168,16 @@ Step sendSignal(int signal, int instance = -1) {
     for (std::size_t i = 0; i < running.panes.size(); ++i) {
       if (instance < 0 || static_cast<std::size_t>(instance) == i) running.panes[i]->signal(signal);
     }
+  };
+}
+
+// The path of the programs' directory from the root, as the directory question takes it, then
+// bytes as the terminal sends them.
+Step typedFromTheRoot(std::string typed) {
+  return [typed](Running& running) {
+    const std::string path = running.directory.relative_path().string() + "/";
+    for (const auto& pane : running.panes)
+      pane->typeBytes(path + typed);
   };
 }
 
@@ -302,6 +314,7 @@ TEST_P(Hostile, EndsAsTheRowExpects) {
   std::optional<ProgramTree> tree;
   if (start.catalogue) tree.emplace(*start.catalogue);
   Running running;
+  running.directory = place.root() / "place";
   for (int i = 0; i < start.instances; ++i) {
     PaneOptions options;
     options.workingDirectory = place.root();
@@ -650,6 +663,15 @@ const Row kTerminalRows[] = {
      {waitForText("Tarvittavia tiedostoja ei loydy"), keys("x"), bytes("P\xe4iv\xe4"),
       waitForText("C:\\Paiva"), sendSignal(SIGTERM)},
      {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
+    // A directory its user's shell named in ISO 8859-15, the tariff file in it: typed in that
+    // terminal at the directory question, it is found, and the first question follows.
+    {"Iso8859_15DirectoryFoundWhenTyped",
+     {.files = tariffsAnd({}),
+      .environment = {"LOCPATH=" TIRMO_LOCPATH, "LC_ALL=fi_FI.ISO-8859-15"},
+      .prelude = "d=$(printf 'P\\344iv\\344') && mkdir \"$d\" && mv tirmo.cfg \"$d\""},
+     {waitForText("Tarvittavia tiedostoja ei loydy"), keys("x"), typedFromTheRoot("P\xe4iv\xe4\r"),
+      waitForText(kCountQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, Files{{"P\xe4iv\xe4", "(a directory)"}}}},
     // The longest notice that fits, broken between words and never inside a size; on one cell
     // nothing fits. Ended there, the notice is wiped.
     {"SizeNoticeAt59x24",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace tirmo::testing {
 
@@ -25,8 +26,21 @@ RandomCases::RandomCases()
       seed_(fromEnvironment("TIRMO_DIFFERENTIAL_SEED", kSeed)),
       engine_(seed_) {}
 
+// Drawn here rather than by std::uniform_int_distribution, whose way from the engine's numbers to
+// the range is each standard library's own: the web build's libc++ would draw other cases than
+// the libstdc++ of the build whose exact model put its answers on tape.
 std::int64_t RandomCases::between(std::int64_t low, std::int64_t high) {
-  return std::uniform_int_distribution<std::int64_t>(low, high)(engine_);
+  const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+  if (span == std::numeric_limits<std::uint64_t>::max())
+    return static_cast<std::int64_t>(engine_());
+  const std::uint64_t count = span + 1;
+  // The engine's lowest (2^64 mod count) numbers are passed over, so that every value of the range
+  // is as likely as the others.
+  const std::uint64_t passedOver = (0 - count) % count;
+  std::uint64_t drawn = engine_();
+  while (drawn < passedOver)
+    drawn = engine_();
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + drawn % count);
 }
 
 void RandomCases::mismatch(std::uint64_t caseNumber, const std::string& description) {

@@ -19,6 +19,13 @@ class RandomCases {
   std::int64_t between(std::int64_t low, std::int64_t high);
   bool oneIn(std::int64_t n) { return between(1, n) == 1; }
   std::uint32_t bits() { return static_cast<std::uint32_t>(engine_()); }
+  // Two draws of 32 bits, the first the high half. Each draw of a case is a statement of its own:
+  // the order in which one expression's operands or a call's arguments are drawn is the
+  // compiler's, and the tapes of the exact model's answers hold the cases one compiler drew.
+  std::uint64_t bits64() {
+    const std::uint64_t high = bits();
+    return high << 32 | bits();
+  }
 
   // Counts a case where tirmo and the model differ; the first ones fail the test with the case
   // described, its number and the seed.

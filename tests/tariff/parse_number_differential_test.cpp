@@ -125,7 +125,8 @@ std::string extendedTie(RandomCases& random) {
   const auto low = static_cast<std::int64_t>(std::ceil(std::ldexp(1.0L, 64) / fives));
   const auto high = std::min<std::int64_t>(static_cast<std::int64_t>(std::ldexp(1.0L, 65) / fives),
                                            999999999999999999);
-  const std::int64_t multiple = (random.between(low, high) | 1) + random.between(-1, 1);
+  const std::int64_t odd = random.between(low, high) | 1;
+  const std::int64_t multiple = odd + random.between(-1, 1);
   return (random.oneIn(4) ? "-" : "") + std::to_string(multiple) + "E" + std::to_string(power);
 }
 

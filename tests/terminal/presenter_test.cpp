@@ -93,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Interruptions, Healing,
                                            Interruption{"StoppedInLineDrawing", 0, true, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Bytes given and never answered by written(): what the screen shows would be guessed, so a build
+// with assertions stops at the next bytes asked for.
+TEST(PresenterDeathTest, WrittenAnswersEveryCallThatGivesBytes) {
+  Presenter presenter({true, ColourDepth::Basic}, display::kColumns, display::kRows);
+  const ScreenImage image = picture("Montako puhelua soitit?", 0x1F);
+  presenter.present(image);
+  EXPECT_DEBUG_DEATH(presenter.present(image), "written");
+}
+
 // Text written after the terminal is given back, in the middle of a frame that chose the line
 // drawing set, is ordinary text again.
 TEST(GivingBack, ChoosesTheOrdinaryCharacterSet) {

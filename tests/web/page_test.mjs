@@ -232,6 +232,23 @@ describe("the page", () => {
     }, { polling: "raf" });
     console.log(`first frame ${Math.round(await firstFrame.jsonValue())} ms after navigation`);
     await waitForGolden(page, "first_screen");
+    // How many animation frames after a key its answer is on the screen.
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      const buffer = window.tirmo.terminal.buffer.active;
+      const shown = () => buffer.getLine(5).translateToString(true);
+      const before = shown();
+      let count = 0;
+      const look = () => {
+        count += 1;
+        if (shown() !== before) resolve(count);
+        else requestAnimationFrame(look);
+      };
+      window.tirmo.terminal.input("+", true);
+      requestAnimationFrame(look);
+    }));
+    console.log(`a key's answer on the screen by animation frame ${frames} after it`);
+    await typeKeys(page, "-");
+    await waitForGolden(page, "first_screen");
     await openTariff(page, kFixture, "hinnat.cfg");
     await page.reload();
     await waitForGolden(page, "first_screen");
