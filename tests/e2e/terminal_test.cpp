@@ -438,7 +438,8 @@ TEST_P(CommandLineInATerminal, AnswersAsTyped) {
   options.environment = {"LC_ALL=C.UTF-8"};
   if (c.language != nullptr) options.environment.push_back(std::string("LANGUAGE=") + c.language);
   // The file is there before the program starts, which may look for it at once.
-  const Files files = c.file != nullptr ? Files{{c.file, TariffFixture{}.bytes()}} : Files{};
+  Files files;
+  if (c.file != nullptr) files.emplace_back(c.file, TariffFixture{}.bytes());
   Started started(files, options);
   TmuxPane& pane = *started.pane;
   EXPECT_EQ(pane.waitForExit(), 0);
