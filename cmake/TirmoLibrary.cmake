@@ -24,6 +24,11 @@ function(tirmo_library folder)
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY TIRMO_DECLARED_FOLDERS ${folder})
+  # For the check of what the folder's files include (cmake/FolderIncludes.cmake).
+  string(CONCAT declaration "set(TIRMO_USES_${folder} ${arg_DEPENDS} ${arg_PUBLIC_DEPENDS})\n"
+         "set(TIRMO_PASSES_${folder} ${arg_PUBLIC_DEPENDS})\n"
+         "list(APPEND TIRMO_DECLARED ${folder})\n")
+  set_property(GLOBAL APPEND_STRING PROPERTY TIRMO_FOLDER_DECLARATIONS "${declaration}")
 
   set(target tirmo_${folder})
   set(root ${CMAKE_BINARY_DIR}/include/${folder})

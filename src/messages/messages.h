@@ -1,8 +1,9 @@
 // The messages tirmo writes outside its screens (the help, the version, the command line's and
 // the checker's reports, the lines before and after the picture), in the user's language through
-// the C library's own gettext. The screens are the DOS program's and stay Finnish whatever the
-// language. Every message is written in English and translated from the catalogues; where there
-// is none for the language, or no language is chosen, the English text is the message.
+// the C library's own gettext (on Windows, the Finnish catalogue built into the program). The
+// screens are the DOS program's and stay Finnish whatever the language. Every message is written
+// in English and translated from the catalogues; where there is none for the language, or no
+// language is chosen, the English text is the message.
 #pragma once
 
 #include <cstddef>

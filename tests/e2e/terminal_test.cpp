@@ -437,8 +437,10 @@ TEST_P(CommandLineInATerminal, AnswersAsTyped) {
   options.arguments = c.arguments;
   options.environment = {"LC_ALL=C.UTF-8"};
   if (c.language != nullptr) options.environment.push_back(std::string("LANGUAGE=") + c.language);
-  Started started(kNoFiles, options);
-  if (c.file != nullptr) started.directory.write(c.file, TariffFixture{}.bytes());
+  // The file is there before the program starts, which may look for it at once.
+  Files files;
+  if (c.file != nullptr) files.emplace_back(c.file, TariffFixture{}.bytes());
+  Started started(files, options);
   TmuxPane& pane = *started.pane;
   EXPECT_EQ(pane.waitForExit(), 0);
   const PaneScreen screen = pane.waitFor([&](const PaneScreen& shown) {

@@ -443,8 +443,8 @@ Start answering(std::vector<std::string> arguments, std::string redirections) {
 }
 
 // Limits, odd directories and output that goes nowhere: each failure is the program's own, told
-// in one line (in English: the built program has no catalogue beside it), never a kill or an
-// abort, and nothing is left behind.
+// in one line (in English: the pane's locale names no language), never a kill or an abort, and
+// nothing is left behind.
 const Row kLimitRows[] = {
     // The batch file cannot grow past 0 bytes: the write fails, the private directory goes.
     {"FileSizeLimitAtTheDirectoryQuestion",
