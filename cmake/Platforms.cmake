@@ -9,7 +9,8 @@
 # runtime provides a POSIX file system. One platform is built, chosen once here: TIRMO_PLATFORM,
 # by default from the toolchain.
 #
-# A new platform is its row here, its block of settings below (if it needs any), and its files in
+# A new platform is its row here, its block of settings and its way of linking the program below
+# (if it needs any), and its files in
 # the edge folders: no other edit of the build.
 set(TIRMO_EDGE_FOLDERS files terminal messages)
 
@@ -44,3 +45,22 @@ if(TIRMO_PLATFORM STREQUAL web)
   add_compile_options(-include ${CMAKE_SOURCE_DIR}/cmake/web/standard_library_gaps.h -fexceptions)
   add_link_options(-fexceptions)
 endif()
+
+# How a platform links the program, called for it once it is declared (CMakeLists.txt).
+function(tirmo_platform_program target)
+  if(TIRMO_PLATFORM STREQUAL web)
+    # The program as a WebAssembly module that the page starts (cmake/Web.cmake).
+    include(${PROJECT_SOURCE_DIR}/cmake/Web.cmake)
+    return()
+  endif()
+  # The C++ runtime linked in or not (TIRMO_STATIC_CXX_RUNTIME), and what the program never calls
+  # left out.
+  if(TIRMO_STATIC_CXX_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--gc-sections)
+  if(TIRMO_PLATFORM STREQUAL windows)
+    # The program starts at wmain, which takes the command line as the system holds it.
+    target_link_options(${target} PRIVATE -municode)
+  endif()
+endfunction()

@@ -10,12 +10,12 @@
 
 namespace tirmo::dialogue {
 
-// Asks in the call-type box and writes the answer there in yellow. Esc runs "mode 80" and ends
-// the program.
+// Asks in the call-type box and writes the answer there in the chosen answer's colour. Esc runs
+// "mode 80" and ends the program.
 charge::CallType askCallType(screen::TextConsole& console, shell::CommandInterpreter& shell);
 
-// Takes the band, 1..4, from the band box and writes its label again in yellow. Esc ends the
-// program at once, without "mode 80".
+// Takes the band, 1..4, from the band box and writes its label again in the field's colour. Esc
+// ends the program at once, without "mode 80".
 int askBand(screen::TextConsole& console, std::span<const std::string> bandLabels);
 
 }  // namespace tirmo::dialogue

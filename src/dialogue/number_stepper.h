@@ -9,8 +9,9 @@
 
 namespace tirmo::dialogue {
 
-// Steps the value from where it stands, showing it in yellow at the row and column after every
-// key, and returns the value shown on Enter. Esc runs "mode 80" and ends the program.
+// Steps the value from where it stands, showing it in the field's colour (Role::kField) at the row
+// and column after every key, and returns the value shown on Enter. Esc runs "mode 80" and ends the
+// program.
 std::int32_t stepEntry(screen::TextConsole& console, shell::CommandInterpreter& shell,
                        std::int32_t value, int row, int column);
 

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +19,14 @@ namespace {
 // Enough for every link of a real path; more is a loop, which the system refuses too (ELOOP).
 constexpr int kMostLinks = 40;
 
-// Writable by group or others, so by someone besides the owner, a sticky directory's others too.
+// Writable by group or others, so by someone besides the owner.
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
+
+// What a directory on the way lets others do. A sticky directory of root's that others may write
+// to (/tmp) is a passage: they may add names to it but cannot remove, rename or replace what
+// another user put there, so an entry in it is as safe as its own owner and mode make it; only a
+// name that does not stand there yet is open to anyone.
+enum class Passage { Untrusted, Closed, Sticky };
 
 class Walk {
  public:
@@ -29,7 +35,7 @@ class Walk {
   bool trusted(std::string_view path) {
     if (!path.starts_with('/')) return false;
     std::string at = "/";
-    if (!trustedDirectory(at)) return false;
+    if (passageOf(at) == Passage::Untrusted) return false;
     std::string rest(path);
     int links = 0;
     for (;;) {
@@ -52,8 +58,10 @@ class Walk {
         at = next;
         continue;
       }
+      const bool sticky = trusted_.at(at) == Passage::Sticky;
       struct stat status {};
-      if (::lstat(next.c_str(), &status) != 0) return errno == ENOENT;
+      if (::lstat(next.c_str(), &status) != 0) return errno == ENOENT && !sticky;
+      if (sticky && !ownedByTrustedUser(status)) return false;
       if (S_ISLNK(status.st_mode)) {
         const std::optional<std::string> target = linkTarget(next, status);
         if (!target || ++links > kMostLinks) return false;
@@ -62,27 +70,35 @@ class Walk {
         if (target->starts_with('/')) at.erase(1);
         continue;
       }
-      if (!byTrustedUser(status)) return false;
-      if (last) return S_ISREG(status.st_mode);
+      if (last) return S_ISREG(status.st_mode) && passageOf(status) == Passage::Closed;
       if (!S_ISDIR(status.st_mode)) return true;  // the system's open fails here too (ENOTDIR)
-      trusted_.insert(next);
+      const Passage passage = passageOf(status);
+      if (passage == Passage::Untrusted) return false;
+      trusted_.emplace(next, passage);
       at = next;
     }
   }
 
  private:
-  bool byTrustedUser(const struct stat& status) const {
-    const bool owner = status.st_uid == 0 || (programOwner_ && status.st_uid == *programOwner_);
-    return owner && (status.st_mode & kWritableByOthers) == 0;
+  bool ownedByTrustedUser(const struct stat& status) const {
+    return status.st_uid == 0 || (programOwner_ && status.st_uid == *programOwner_);
   }
 
-  bool trustedDirectory(const std::string& path) {
-    if (trusted_.contains(path)) return true;
+  Passage passageOf(const struct stat& status) const {
+    if (!ownedByTrustedUser(status)) return Passage::Untrusted;
+    if ((status.st_mode & kWritableByOthers) == 0) return Passage::Closed;
+    const bool rootsSticky =
+        S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0 && status.st_uid == 0;
+    return rootsSticky ? Passage::Sticky : Passage::Untrusted;
+  }
+
+  Passage passageOf(const std::string& directory) {
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !byTrustedUser(status))
-      return false;
-    trusted_.insert(path);
-    return true;
+    if (::lstat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+      return Passage::Untrusted;
+    const Passage passage = passageOf(status);
+    if (passage != Passage::Untrusted) trusted_.emplace(directory, passage);
+    return passage;
   }
 
   static std::string parentOf(const std::string& directory) {
@@ -99,7 +115,8 @@ class Walk {
   }
 
   std::optional<uid_t> programOwner_;
-  std::set<std::string> trusted_;
+  // The directories found trusted so far, and what each lets others do.
+  std::map<std::string, Passage> trusted_;
 };
 
 // The owner of the running program's file, who may have installed what lies beside it; nothing

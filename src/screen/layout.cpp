@@ -55,7 +55,8 @@ constexpr std::array kInnerArea = {
 // A question box with its answer box beside it, as the count, call-type and duration boxes are:
 // both raised, the question's box questionWidth columns wide inside from column 5, two blank
 // columns, then the answer's box answerWidth wide. The light edges come first, so that the shadow
-// corners overwrite them where the two meet; the question's label, if any, is white and last.
+// corners overwrite them where the two meet; the question's label, if any, comes last, in the
+// label's colour.
 struct QuestionBoxes {
   std::array<Piece, 10> table;
   std::size_t count;  // 9 without a label

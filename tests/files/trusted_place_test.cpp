@@ -33,6 +33,7 @@ struct TrustCase {
   std::vector<Entry> entries;
   const char* path;  // below the tree, or absolute where it begins with "/"
   bool trusted;
+  bool rootsOwn = false;  // the tree must be root's, which only a test run by root can make
 };
 
 void writeCatalogue(const fs::path& path) {
@@ -50,10 +51,14 @@ const TrustCase kCases[] = {
     {"FileWritableByAll", {{"a", Kind::Directory}, {"a/f", Kind::File, 0666}}, "a/f", false},
     {"FileWritableByItsGroup", {{"a", Kind::Directory}, {"a/f", Kind::File, 0664}}, "a/f", false},
     {"DirectoryWritableByAll", {{"a", Kind::Directory, 0777}, {"a/f", Kind::File}}, "a/f", false},
-    {"StickyDirectoryWritableByAll",
+    // Others may add names to a sticky directory of root's, as to /tmp, but not replace a file
+    // there; one of another user's is refused (NotAnotherUsersFile), and so is a name still free.
+    {"StickyDirectoryOfRoot",
      {{"a", Kind::Directory, 01777}, {"a/f", Kind::File}},
      "a/f",
-     false},
+     true,
+     true},
+    {"MissingBelowAStickyDirectory", {{"a", Kind::Directory, 01777}}, "a/f", false},
     {"MissingBelowAWorldWritableDirectory", {{"a", Kind::Directory, 0777}}, "a/b/f", false},
     {"AFifo", {{"a", Kind::Directory}, {"a/f", Kind::Fifo}}, "a/f", false},
     {"ADirectoryWhereTheFileShouldBe",
@@ -99,6 +104,7 @@ TEST_P(Trust, OnlyWhereNoOtherUserCouldHaveWritten) {
   if (!ProgramTree::buildFolderIsTrusted())
     GTEST_SKIP() << "the build folder is writable by others";
   const TrustCase& c = GetParam();
+  if (c.rootsOwn && ::geteuid() != 0) GTEST_SKIP() << "only root can own the tree as root";
   const fs::path tree = newDirectory(TIRMO_TREES_DIR, "trust-");
   fs::permissions(tree, static_cast<fs::perms>(0755));
   for (const Entry& entry : c.entries) {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "files/trusted_place.h"
 #include "support/temp_dir.h"
 
 namespace tirmo::testing {
@@ -33,13 +34,10 @@ ProgramTree::~ProgramTree() {
 }
 
 bool ProgramTree::buildFolderIsTrusted() {
-  for (std::filesystem::path at = std::filesystem::canonical(TIRMO_TREES_DIR);;
-       at = at.parent_path()) {
-    struct stat status {};
-    if (::stat(at.c_str(), &status) != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-      return false;
-    if (at == at.root_path()) return true;
-  }
+  // A name not there yet in the trees' folder is trusted exactly when the folder and every one
+  // above it are.
+  const auto probe = std::filesystem::canonical(TIRMO_TREES_DIR) / "no-such-catalogue";
+  return files::onlyTrustedUsersCanChange({probe.string()});
 }
 
 }  // namespace tirmo::testing

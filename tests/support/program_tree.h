@@ -24,8 +24,8 @@ class ProgramTree {
 
   std::string program() const { return (root_ / "bin" / "tirmo").string(); }
 
-  // Whether every directory above the tree is writable by its owner alone, as the program needs
-  // to trust a catalogue in it; not where the build folder lies below /tmp.
+  // Whether the program may trust a catalogue in a tree made here: not where a directory above
+  // the build folder is open to other users.
   static bool buildFolderIsTrusted();
 
  private:
