@@ -315,8 +315,8 @@ describe("the page", () => {
     await close();
   });
 
-  test("the check view reports on the tariff file as text, with the page's labels in the " +
-       "browser's language, and converts an LF-ended file", async () => {
+  test("the check view reports on the tariff file as text in the browser's language, and " +
+       "converts an LF-ended file", async () => {
     const { page, close } = await openPage({ languages: ["fi-FI", "fi", "en"] });
     await page.goto(address);
     await waitForGolden(page, "first_screen");
@@ -328,7 +328,8 @@ describe("the page", () => {
     const report = await page.$eval("#report", (element) => element.textContent);
     const markup = await page.$eval("#report", (element) => element.children.length);
     assert.equal(markup, 0, "the report is text");
-    assert.match(report, /unix\.cfg|tirmo\.cfg/);
+    assert.match(report, /tirmo\.cfg:1: warning: .*LF/);
+    assert.match(report, /tiedosto/, "the report is in the browser's language, Finnish");
     assert.equal(await page.$eval("#convert", (element) => element.hidden), false);
     await page.click("#convert");
     await page.waitForFunction(() => document.getElementById("convert").hidden);
