@@ -102,9 +102,7 @@ std::optional<int> answer(const tirmo::options::Command& command,
                                     [&traits](std::string_view utf8) {
                                       return tirmo::terminal::inStreamCharset(utf8, traits);
                                     },
-                                    tirmo::terminal::kPowerShellUser
-                                        ? tirmo::check::Shell::PowerShell
-                                        : tirmo::check::Shell::Posix};
+                                    tirmo::terminal::kUsersShell};
       return tirmo::check::checkTariffFiles(
           command.files, {.output = form, .strict = command.strict, .quiet = command.quiet}, report,
           problems);

@@ -103,9 +103,16 @@ export function pageLanguage(languages = navigator.languages ?? [navigator.langu
   return "en";
 }
 
+// A line ended by LF alone, as Linux editors end lines, or by CR alone.
 function lineEndsAlone(bytes) {
-  return bytes.some((byte, at) => byte === 0x0a && (at === 0 || bytes[at - 1] !== 0x0d));
+  return bytes.some(
+    (byte, at) =>
+      (byte === 0x0a && (at === 0 || bytes[at - 1] !== 0x0d)) ||
+      (byte === 0x0d && bytes[at + 1] !== 0x0a),
+  );
 }
+
+const kCtrlZ = 0x1a;
 
 // Bytes beyond ASCII that are all UTF-8 as it is written, which code page 437 text hardly ever is.
 function isWiderUtf8(bytes) {
@@ -193,13 +200,15 @@ export async function start(element, options = {}) {
       const status = await checker.module.runProgram(["--check", "tirmo.cfg"]);
       return { status, report: checker.output.join("\n"), problems: checker.problems.join("\n") };
     },
-    // Whether the bytes are what the program does not read as meant: UTF-8 beyond ASCII, or lines
-    // ended by LF alone.
+    // Whether the bytes are what the program does not read as meant: UTF-8 beyond ASCII, lines
+    // ended by LF or CR alone, or a Ctrl-Z, which ends the file for the program.
     needsConversion(bytes) {
-      return lineEndsAlone(bytes) || isWiderUtf8(bytes);
+      return lineEndsAlone(bytes) || isWiderUtf8(bytes) || bytes.includes(kCtrlZ);
     },
-    // The bytes as the program reads them: UTF-8 characters as code page 437 (a character it lacks
-    // as "?"), every line ended by CR LF. In an instance of its own, never the one waiting for a key.
+    // The bytes as the program reads them, the repairs the checker's report names: UTF-8
+    // characters as code page 437 (a character it lacks as "?"; the decoder drops a byte-order
+    // mark), no Ctrl-Z, every line ended by CR LF. In an instance of its own, never the one waiting
+    // for a key.
     async convertForTirmo(bytes) {
       const { module } = await instance(null, language);
       let text = bytes;
@@ -210,10 +219,12 @@ export async function start(element, options = {}) {
           return code < 0x80 ? code : module._tirmo_code_page_437_byte(code) || 0x3f;
         });
       }
+      text = text.filter((byte) => byte !== kCtrlZ);
       const out = [];
       text.forEach((byte, at) => {
         if (byte === 0x0a && (at === 0 || text[at - 1] !== 0x0d)) out.push(0x0d);
         out.push(byte);
+        if (byte === 0x0d && text[at + 1] !== 0x0a) out.push(0x0a);
       });
       return Uint8Array.from(out);
     },

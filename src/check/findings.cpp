@@ -113,11 +113,15 @@ class Finder {
     return *std::find_if(record_.searches.begin(), record_.searches.end(),
                          [&](const Search& search) { return search.group == group; });
   }
-  // A repair: the command on the file named, or the filter for standard input; where the shell
-  // has no filter for it, what to do instead. The commands are the shell's, the same in every
-  // language.
+  // A repair: the command on the file named, or the filter for standard input; where the user has
+  // no shell, the page's button that makes it; where the shell has no filter for it, what to do
+  // instead. The commands are the shell's, the same in every language.
   Hint repair(std::string_view onFile, std::string_view filter,
               const std::vector<RepairStep>& steps) const {
+    if (style_.shell == Shell::None) {
+      return {0, translated("the page's button Convert for tirmo repairs this, and Save tariff "
+                            "file keeps what it made")};
+    }
     const auto command = repairCommand(steps, style_.fileName, style_.shell);
     if (!command) {
       return {0, translated("save standard input as a file and check that file, whose report "

@@ -58,6 +58,7 @@ std::optional<ReportText> repairCommand(const std::vector<RepairStep>& steps,
                                         std::string_view fileName, Shell shell) {
   const bool standardInput = fileName == "-";
   const ReportText file = ReportText::word(fileName);
+  if (shell == Shell::None) return std::nullopt;
   if (shell == Shell::PowerShell) {
     if (standardInput) return std::nullopt;
     ReportText command = "try { $p = Convert-Path -LiteralPath " + file +

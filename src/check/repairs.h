@@ -25,8 +25,9 @@ enum class RepairStep {
 };
 
 // The command that runs the steps on the file named, or for standard input ("-") the filter;
-// nothing where the shell has no way to pass a file through a filter (PowerShell's pipes carry
-// lines of text, not bytes): the report then says what to do in words.
+// nothing where the user has no shell, or where the shell has no way to pass a file through a
+// filter (PowerShell's pipes carry lines of text, not bytes): the report then says what to do in
+// words.
 std::optional<ReportText> repairCommand(const std::vector<RepairStep>& steps,
                                         std::string_view fileName, Shell shell);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/text_charset.h"
+#include "common/users_shell.h"
 
 namespace tirmo::check {
 
@@ -76,9 +77,8 @@ ReportText sentence(std::string_view pattern, std::initializer_list<ReportText> 
 ReportText counted(std::size_t count, std::string_view pattern,
                    std::initializer_list<ReportText> words = {});
 
-// The shell a command of the report is for: a POSIX shell's (bash, dash), or Windows PowerShell's
-// (5.1 and later).
-enum class Shell { Posix, PowerShell };
+// The shell a command of the report is for, or none (the page's button repairs instead).
+using common::Shell;
 
 // What the report is written into.
 struct OutputForm {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/users_shell.h"
 #include "display/terminal.h"
 #include "terminal/key_decoder.h"
 #include "terminal/posix_tty.h"
@@ -51,7 +52,7 @@ class PosixTerminal final : public display::Terminal {
 
 // The terminal main.cpp meets on this platform (system_terminal.h).
 using SystemTerminal = PosixTerminal;
-// The commands a user of this system pastes, as the checker's repairs give them: a POSIX shell's.
-inline constexpr bool kPowerShellUser = false;
+// The shell a user of this system pastes the checker's repairs into: a POSIX shell.
+inline constexpr common::Shell kUsersShell = common::Shell::Posix;
 
 }  // namespace tirmo::terminal

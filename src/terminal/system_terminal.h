@@ -13,7 +13,7 @@
 
 // The chosen platform's terminal, from terminal/<platform>_terminal.h (TIRMO_SYSTEM_TERMINAL, which
 // the build names after the platform), which calls its class SystemTerminal as well and says in
-// kPowerShellUser whether its users' shell is PowerShell.
+// kUsersShell the shell its users paste commands into (common/users_shell.h).
 #include TIRMO_SYSTEM_TERMINAL
 
 namespace tirmo::terminal {

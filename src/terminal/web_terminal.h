@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "common/users_shell.h"
 #include "display/terminal.h"
 #include "terminal/key_decoder.h"
 #include "terminal/presenter.h"
@@ -40,8 +41,7 @@ class WebTerminal final : public display::Terminal {
 
 // The terminal main.cpp meets on this platform (system_terminal.h).
 using SystemTerminal = WebTerminal;
-// The commands a user of this system pastes, as the checker's repairs give them: a POSIX shell's,
-// where the page's user has one.
-inline constexpr bool kPowerShellUser = false;
+// The page's user has no shell to paste a repair into: the page's own button makes it.
+inline constexpr common::Shell kUsersShell = common::Shell::None;
 
 }  // namespace tirmo::terminal

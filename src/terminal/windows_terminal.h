@@ -2,6 +2,7 @@
 // keys read from it as key events, as they come or as the window's size changes.
 #pragma once
 
+#include "common/users_shell.h"
 #include "display/terminal.h"
 #include "terminal/presenter.h"
 #include "terminal/terminal_traits.h"
@@ -47,8 +48,7 @@ class WindowsTerminal final : public display::Terminal {
 
 // The terminal main.cpp meets on this platform (system_terminal.h).
 using SystemTerminal = WindowsTerminal;
-// The commands a user of this system pastes, as the checker's repairs give them: Windows
-// PowerShell's.
-inline constexpr bool kPowerShellUser = true;
+// The shell a user of this system pastes the checker's repairs into: Windows PowerShell.
+inline constexpr common::Shell kUsersShell = common::Shell::PowerShell;
 
 }  // namespace tirmo::terminal

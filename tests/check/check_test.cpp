@@ -273,6 +273,24 @@ TEST(CheckTariffFile, SeveralFilesQuietAndStrict) {
   EXPECT_EQ(err.str(), "");
 }
 
+// Where the user has no shell (the web page), every repair is the page's own button, never a
+// command.
+TEST(CheckTariffFile, WithoutAShellTheRepairsAreThePagesButton) {
+  for (const char* name : {"lf_line_ends.cfg", "cr_line_ends.cfg", "ctrl_z_before_last_marker.cfg",
+                           "utf8_with_byte_order_mark.cfg"}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    checkTariffFiles({fixture(name).string()}, {.output = {.shell = common::Shell::None}}, out,
+                     err);
+    EXPECT_NE(out.str().find(": note: the page's button Convert for tirmo repairs this"),
+              std::string::npos)
+        << name << "\n"
+        << out.str();
+    for (const char* command : {"sed ", "perl ", "iconv ", "tr ", "mktemp"})
+      EXPECT_EQ(out.str().find(command), std::string::npos) << name << ": " << command;
+  }
+}
+
 TEST(CheckTariffFile, AsciiOutputShowsOtherBytesAsHex) {
   const auto result = check(fixture("utf8.cfg"), false);
   EXPECT_NE(result.out.find("marker '# ess\\x84' not found"), std::string::npos) << result.out;

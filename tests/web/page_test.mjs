@@ -339,6 +339,8 @@ describe("the page", () => {
     assert.equal(markup, 0, "the report is text");
     assert.match(report, /tirmo\.cfg:1: warning: .*LF/);
     assert.match(report, /tiedosto/, "the report is in the browser's language, Finnish");
+    assert.match(report, /Muunna tirmolle/, "the repair is the page's button");
+    assert.doesNotMatch(report, /\b(sed|perl|iconv|mktemp)\b/, "no shell command on the page");
     assert.equal(await page.$eval("#convert", (element) => element.hidden), false);
     await page.click("#convert");
     await page.waitForFunction(() => document.getElementById("convert").hidden);
