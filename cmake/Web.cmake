@@ -26,6 +26,6 @@ target_link_options(tirmo PRIVATE
   -sALLOW_MEMORY_GROWTH
   -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV
   --post-js ${CMAKE_SOURCE_DIR}/web/program-end.js
-  --embed-file ${CMAKE_BINARY_DIR}/po/fi/LC_MESSAGES/tirmo.mo@${CMAKE_INSTALL_FULL_LOCALEDIR}/fi/LC_MESSAGES/tirmo.mo)
+  --embed-file ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LOCALEDIR}/fi/LC_MESSAGES/tirmo.mo@${CMAKE_INSTALL_FULL_LOCALEDIR}/fi/LC_MESSAGES/tirmo.mo)
 set_property(TARGET tirmo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/program-end.js)
 add_dependencies(tirmo catalogues)

@@ -63,6 +63,7 @@ std::string_view severityName(Severity severity) {
   return "note";
 }
 
+// The lines of a file's report, each written out in the output's form as soon as it is made.
 class Report {
  public:
   Report(const OutputForm& form, std::ostream& out) : form_(form), out_(out) {}

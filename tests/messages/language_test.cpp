@@ -213,6 +213,8 @@ TEST(Language, CheckerReportKeepsTheToolsFormInFinnish) {
     const std::vector<std::string> englishLines = linesOf(english.output);
     const std::vector<std::string> finnishLines = linesOf(finnish.output);
     ASSERT_EQ(finnishLines.size(), englishLines.size()) << fixture << ":\n" << finnish.output;
+    ASSERT_FALSE(englishLines.empty()) << fixture << ": no report:\n"
+                                       << english.errors << finnish.errors;
     for (std::size_t at = 0; at + 1 < englishLines.size(); ++at) {
       std::smatch inEnglish;
       std::smatch inFinnish;
