@@ -17,7 +17,7 @@ set(TIRMO_EDGE_FOLDERS files terminal messages)
 #              name      edge folder and whose sources it takes
 tirmo_platform(posix     files posix     terminal posix     messages posix)
 tirmo_platform(windows   files windows   terminal windows   messages windows)
-tirmo_platform(web       files posix     terminal web       messages posix)
+tirmo_platform(web       files posix web terminal web       messages posix web)
 
 if(WIN32)
   set(default_platform windows)

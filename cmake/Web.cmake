@@ -6,14 +6,14 @@
 # Asyncify lets main wait for a key without holding up the page (terminal/web_terminal.cpp). It
 # instruments every function that may be on the stack at such a wait; the folders and libraries
 # listed below never call back into a stage that reads a key, which leaves a quarter of the module
-# out. The module's file system holds no message catalogue: the C
-# library's gettext of Debian 12's emscripten faults reading one (in __mo_lookup), so the messages
-# outside the screens are in English on the page.
+# out. The Finnish catalogue lies in the module's file system where
+# the C library's gettext looks for it (read by messages/web_catalogue_file.cpp), so that the
+# messages outside the screens, the checker's report among them, are in the page's language.
 set(never_waiting
     "tirmo::check::*" "tirmo::tariff::*" "tirmo::charge::*" "tirmo::common::*"
     "tirmo::messages::*" "tirmo::options::*" "tirmo::files::*" "tirmo::terminal::Renderer*"
     "tirmo::terminal::RowPlanner*" "tirmo::terminal::Presenter*" "std::*" "__*" "*printf*"
-    "dcngettext" "dgettext" "fflush" "operator new*")
+    "dcngettext" "fflush" "operator new*")
 list(TRANSFORM never_waiting PREPEND "\"")
 list(TRANSFORM never_waiting APPEND "\"")
 list(JOIN never_waiting "," never_waiting)
@@ -25,5 +25,7 @@ target_link_options(tirmo PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH
   -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV
-  --post-js ${CMAKE_SOURCE_DIR}/web/program-end.js)
+  --post-js ${CMAKE_SOURCE_DIR}/web/program-end.js
+  --embed-file ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LOCALEDIR}/fi/LC_MESSAGES/tirmo.mo@${CMAKE_INSTALL_FULL_LOCALEDIR}/fi/LC_MESSAGES/tirmo.mo)
 set_property(TARGET tirmo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/program-end.js)
+add_dependencies(tirmo catalogues)

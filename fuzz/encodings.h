@@ -13,7 +13,9 @@ inline bool validUtf8(std::string_view bytes) {
     const auto lead = static_cast<std::uint8_t>(bytes[i]);
     std::size_t length = 1;
     char32_t value = lead;
-    if (lead >= 0xF0) {
+    if (lead >= 0xF8) {
+      return false;  // no lead byte: F8 and above begin no character
+    } else if (lead >= 0xF0) {
       length = 4, value = lead & 0x07u;
     } else if (lead >= 0xE0) {
       length = 3, value = lead & 0x0Fu;

@@ -22,6 +22,7 @@
 #include "check/read_record.h"
 #include "check/report_text.h"
 #include "common/failure.h"
+#include "common/text_charset.h"
 #include "encodings.h"
 #include "fuzz_input.h"
 #include "private_tariff_file.h"
@@ -155,9 +156,17 @@ std::size_t loneLineFeeds(std::string_view file) {
   return count;
 }
 
+// A text of the report as the UTF-8 or ASCII output shows it.
+std::string shown(const tirmo::check::ReportText& text, bool utf8) {
+  return tirmo::check::written(
+      text, {.charset = utf8 ? &tirmo::common::utf8Charset() : &tirmo::common::asciiCharset()});
+}
+
 void failWith(const char* what, const std::vector<tirmo::check::Problem>& problems) {
-  for (const auto& problem : problems)
-    std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(problem.line), problem.text.c_str());
+  for (const auto& problem : problems) {
+    std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(problem.line),
+                 shown(problem.text, true).c_str());
+  }
   tirmo::fuzz::violated(what);
 }
 
@@ -167,9 +176,9 @@ void checkFindings(std::string_view bytes, const std::string& path, bool utf8, i
   ReadListener listener(record);
   tirmo::tariff::TariffFile file(path);
   readRecorded(file, record, listener);
-  const ReportStyle style{utf8, path};
+  const ReportStyle style{path};
   const std::vector<Problem> problems = findProblems(record, listener.survey(), style);
-  const std::vector<Problem> notes = fieldNotes(record, style);
+  const std::vector<Problem> notes = fieldNotes(record);
   const ModelRead model = modelRead(modelLines(bytes));
 
   check(notes.size() <= model.values.size(), "more fields listed than the file has value lines");
@@ -178,16 +187,18 @@ void checkFindings(std::string_view bytes, const std::string& path, bool utf8, i
         "a file that ends before its last value line passes");
   for (std::size_t index = 0; index < model.values.size(); ++index) {
     const ModelValue& value = model.values[index];
-    const std::string name = fieldName(value.group, value.value, utf8);
+    const std::string name = shown(fieldName(value.group, value.value), utf8);
     const std::int64_t line = plainLine(bytes, value.start);
     if (index < notes.size()) {
-      check(notes[index].text.starts_with(name + ": "), "the fields are not in the groups' order");
+      check(shown(notes[index].text, utf8).starts_with(name + ": "),
+            "the fields are not in the groups' order");
       check(notes[index].line == line, "a field listed on another line than its value line's");
     }
     if (index >= notes.size()) continue;
     const std::string cut = name + ": tirmo reads this value line from character ";
     const bool warned = std::any_of(problems.begin(), problems.end(), [&](const Problem& p) {
-      return p.line == line && p.severity == Severity::Warning && p.text.starts_with(cut);
+      return p.line == line && p.severity == Severity::Warning &&
+             shown(p.text, utf8).starts_with(cut);
     });
     if (warned == atPlainLineStart(bytes, value.start)) {
       failWith(warned ? "a value line at the start of a line is warned of as cut"
@@ -204,7 +215,8 @@ void checkFindings(std::string_view bytes, const std::string& path, bool utf8, i
     if (problem.line < 1 || problem.line > lines)
       failWith("a problem on no line of the file", problems);
     std::smatch match;
-    if (std::regex_search(problem.text, match, lfWarning)) told = std::stoul(match[1]);
+    const std::string text = shown(problem.text, utf8);
+    if (std::regex_search(text, match, lfWarning)) told = std::stoul(match[1]);
   }
   if (told != lfs) failWith("the LFs alone counted otherwise", problems);
   // A number too large for its field ends the read before the model's end: nothing after it is
@@ -212,16 +224,18 @@ void checkFindings(std::string_view bytes, const std::string& path, bool utf8, i
   const bool readToTheEnd = notes.size() == model.values.size();
   if (model.searchFailed && readToTheEnd) {
     const std::string marker =
-        "marker " + tirmo::check::quoted(kTariffGroups[*model.searchFailed].marker, utf8);
+        "marker " +
+        shown(tirmo::check::ReportText::fileText(kTariffGroups[*model.searchFailed].marker), utf8);
     const bool reported = std::any_of(problems.begin(), problems.end(), [&](const Problem& p) {
       return p.severity == Severity::Error &&
-             p.text.find(marker + " not found") != std::string::npos;
+             shown(p.text, utf8).find(marker + " not found") != std::string::npos;
     });
     if (!reported) failWith("a marker the file lacks is not reported", problems);
   }
   if (model.endedInGroup && readToTheEnd) {
     const bool reported = std::any_of(problems.begin(), problems.end(), [](const Problem& p) {
-      return p.severity == Severity::Error && p.text.starts_with("the file ends inside the group");
+      return p.severity == Severity::Error &&
+             shown(p.text, true).starts_with("the file ends inside the group");
     });
     if (!reported) failWith("a group the file ends inside is not reported", problems);
   }
@@ -239,8 +253,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tirmo::fuzz::InPrivateDirectory inside;
   std::ostringstream out;
   std::ostringstream err;
-  const int status = tirmo::check::checkTariffFiles(
-      named ? std::vector{path} : std::vector<std::string>{}, {.utf8 = utf8}, out, err);
+  const int status =
+      tirmo::check::checkTariffFiles(named ? std::vector{path} : std::vector<std::string>{},
+                                     {.output = {.charset = utf8 ? &tirmo::common::utf8Charset()
+                                                                 : &tirmo::common::asciiCharset()}},
+                                     out, err);
   check(status == (programReads() ? 0 : 1), "the checker's verdict is not the program's");
   check(!out.str().empty() && err.str().empty(), "the checker reported nothing, or as an error");
   if (!(utf8 ? tirmo::fuzz::validUtf8(out.str()) : tirmo::fuzz::ascii(out.str()))) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -51,6 +51,35 @@ void report(std::string_view message, const tirmo::terminal::TerminalTraits& tra
   writeText(stderr, tirmo::messages::programLine(message), traits);
 }
 
+// Bytes already in the streams' character set, sent to stdout or stderr at each flush.
+class StreamInCharset final : public std::streambuf {
+ public:
+  explicit StreamInCharset(std::FILE* stream) : stream_(stream) {}
+  ~StreamInCharset() override { sync(); }
+  StreamInCharset(const StreamInCharset&) = delete;
+  StreamInCharset& operator=(const StreamInCharset&) = delete;
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    pending_.append(bytes, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type overflow(int_type byte) override {
+    if (!traits_type::eq_int_type(byte, traits_type::eof()))
+      pending_ += traits_type::to_char_type(byte);
+    return traits_type::not_eof(byte);
+  }
+  int sync() override {
+    tirmo::terminal::writeInStreamCharset(stream_, pending_);
+    pending_.clear();
+    return std::fflush(stream_) == 0 ? 0 : -1;
+  }
+
+ private:
+  std::FILE* stream_;
+  std::string pending_;
+};
+
 // The exit status of what the command line asks for, when it is not the program itself.
 std::optional<int> answer(const tirmo::options::Command& command,
                           const tirmo::terminal::TerminalTraits& traits) {
@@ -63,16 +92,22 @@ std::optional<int> answer(const tirmo::options::Command& command,
       writeText(stdout, tirmo::options::versionText(), traits);
       return 0;
     case Action::Check: {
-      // The checker writes its report in UTF-8 or ASCII as the locale allows; the terminal's edge
-      // writes it as the stream takes it.
-      std::ostringstream report;
-      std::ostringstream problems;
-      const int status = tirmo::check::checkTariffFiles(
-          command.files, {.utf8 = traits.utf8, .strict = command.strict, .quiet = command.quiet},
-          report, problems);
-      writeText(stdout, report.str(), traits);
-      writeText(stderr, problems.str(), traits);
-      return status;
+      // The report is the checker's own texts, file names and file text, which it writes in the
+      // streams' character set; each file's part goes out as soon as it is complete.
+      StreamInCharset out(stdout);
+      StreamInCharset errors(stderr);
+      std::ostream report(&out);
+      std::ostream problems(&errors);
+      tirmo::check::OutputForm form{&tirmo::terminal::streamCharset(traits),
+                                    [&traits](std::string_view utf8) {
+                                      return tirmo::terminal::inStreamCharset(utf8, traits);
+                                    },
+                                    tirmo::terminal::kPowerShellUser
+                                        ? tirmo::check::Shell::PowerShell
+                                        : tirmo::check::Shell::Posix};
+      return tirmo::check::checkTariffFiles(
+          command.files, {.output = form, .strict = command.strict, .quiet = command.quiet}, report,
+          problems);
     }
     case Action::Misuse:
       writeText(stderr, tirmo::options::misuseText(command), traits);

@@ -81,7 +81,7 @@ function showTariffName(name) {
 const kept = await loadKept().catch(() => undefined);
 let tariffName = kept?.name ?? null;
 showTariffName(tariffName);
-const session = await start(byId("screen"), { tariff: kept?.bytes ?? null });
+const session = await start(byId("screen"), { tariff: kept?.bytes ?? null, language });
 window.tirmo = session;
 
 // The screen at the largest font size whose cells fit the window in whole pixels: the canvas

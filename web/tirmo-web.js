@@ -1,6 +1,7 @@
 // tirmo in any element of a page: start(element, options) runs the program in an xterm.js terminal
 // of 80x25 cells and returns
 //   { terminal, putTariff(bytes), getTariff(), check(), ended, restart() }
+// in the language of options.language (fi or en; by default the browser's first of those)
 // where `terminal` is the xterm.js Terminal (its buffer is what the screen shows), putTariff puts
 // the bytes of a tariff file where the program reads it at its next calculation, getTariff gives
 // them back, check runs `tirmo --check` on them in an instance of its own, and `ended` is a promise
@@ -58,9 +59,14 @@ function exampleTariff() {
   return example;
 }
 
-// One instance of the program, its file system laid out, its output lines collected. `extra`
-// joins the module's settings (the terminal's hooks, the environment).
-async function instance(tariff, extra = {}) {
+// One instance of the program in `language` (fi or en), its file system laid out, its output
+// lines collected. `extra` joins the module's settings (the terminal's hooks).
+const kLocales = { fi: "fi_FI.UTF-8", en: "C.UTF-8" };
+// Where the program's build put the Finnish catalogue (cmake/Web.cmake), from the root down.
+const kCataloguePath = ["/", "/usr", "/usr/share", "/usr/share/locale", "/usr/share/locale/fi",
+  "/usr/share/locale/fi/LC_MESSAGES", "/usr/share/locale/fi/LC_MESSAGES/tirmo.mo"];
+
+async function instance(tariff, language, extra = {}) {
   const program = await compiledProgram();
   const examples = await exampleTariff();
   const output = [];
@@ -70,14 +76,16 @@ async function instance(tariff, extra = {}) {
       WebAssembly.instantiate(program, imports).then((made) => receive(made));
       return {};
     },
-    // The C locale: the C library's gettext of Debian 12's emscripten faults (in __mo_lookup)
-    // under any other, catalogue or none, so the messages outside the screens are English.
-    preRun: [(made) => Object.assign(made.ENV, { LANG: "C", LANGUAGE: "" })],
+    // The messages outside the screens in the page's language: Finnish or English.
+    preRun: [(made) => Object.assign(made.ENV, { LANG: kLocales[language], LANGUAGE: "" })],
     print: (line) => output.push(line),
     printErr: (line) => problems.push(line),
     ...extra,
   });
   const fs = module.FS;
+  // The module's file system makes every directory writable by all, which the program rightly
+  // takes as a place anyone could have put a catalogue in: the catalogue's path is the system's.
+  for (const path of kCataloguePath) fs.chmod(path, 0o755);
   fs.mkdir(kHome);
   fs.mkdir(kHome + "/examples");
   fs.writeFile(kHome + "/examples/tirmo.cfg", examples);
@@ -163,6 +171,7 @@ export async function start(element, options = {}) {
   terminal.loadAddon(new globalThis.CanvasAddon.CanvasAddon());
 
   const keys = new KeyQueue();
+  const language = options.language ?? pageLanguage();
   let tariff = options.tariff ?? null;
   let running = null;
 
@@ -180,8 +189,7 @@ export async function start(element, options = {}) {
     },
     // tirmo --check on the tariff file, in an instance of its own: { status, report, problems }.
     async check() {
-      // In English, as instance() sets the locale; the page's own labels follow the browser's.
-      const checker = await instance(tariff);
+      const checker = await instance(tariff, language);
       const status = await checker.module.runProgram(["--check", "tirmo.cfg"]);
       return { status, report: checker.output.join("\n"), problems: checker.problems.join("\n") };
     },
@@ -193,7 +201,7 @@ export async function start(element, options = {}) {
     // The bytes as the program reads them: UTF-8 characters as code page 437 (a character it lacks
     // as "?"), every line ended by CR LF. In an instance of its own, never the one waiting for a key.
     async convertForTirmo(bytes) {
-      const { module } = await instance(null);
+      const { module } = await instance(null, language);
       let text = bytes;
       if (isWiderUtf8(bytes)) {
         const characters = [...new TextDecoder("utf-8").decode(bytes)];
@@ -222,7 +230,7 @@ export async function start(element, options = {}) {
     terminal.reset();
     let made;
     try {
-      made = await instance(tariff, {
+      made = await instance(tariff, language, {
         tirmoTerminal: {
           write: (bytes) => terminal.write(bytes),
           keys: (size) => keys.take(size),

@@ -323,8 +323,23 @@ void FileSurvey::addUtf8Byte(unsigned char byte) {
     return;
   }
   if (utf8Pending_.size() < utf8Length_) return;
-  if (!firstUtf8_) firstUtf8_ = Utf8Character{utf8Start_, utf8Line_, utf8Pending_, codePoint};
   utf8Length_ = 0;
+  if (codePoint == kByteOrderMark && utf8Start_ == 0) {
+    byteOrderMark_ = true;
+    return;
+  }
+  const Utf8Character character{utf8Start_, utf8Line_, utf8Pending_, codePoint};
+  if (!firstUtf8_) firstUtf8_ = character;
+  if (common::cp437::fromCodePoint(codePoint) != 0) return;
+  if (std::any_of(lacking_.begin(), lacking_.end(),
+                  [&](const Utf8Character& c) { return c.codePoint == codePoint; })) {
+    return;
+  }
+  if (lacking_.size() < kLackingKept) {
+    lacking_.push_back(character);
+  } else {
+    moreLacking_ = true;
+  }
 }
 
 void FileSurvey::lookFromHere() {

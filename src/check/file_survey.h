@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tirmo::check {
 
@@ -70,10 +71,17 @@ class FileSurvey {
   const LineEndCount& loneLineFeeds() const { return loneLineFeeds_; }
   // CRs that no LF follows, other than a CR as the last byte of the file.
   const LineEndCount& loneCarriageReturns() const { return loneCarriageReturns_; }
-  // Once finished: the first character of more than one byte, when every byte above 127 of the
-  // file belongs to a well-formed UTF-8 character; nothing when there is no such character or a
-  // byte is no UTF-8.
+  // Once finished: the first character of more than one byte but a byte-order mark at the start,
+  // when every byte above 127 of the file belongs to a well-formed UTF-8 character; nothing when
+  // there is no such character or a byte is no UTF-8.
   std::optional<Utf8Character> utf8() const { return utf8Valid_ ? firstUtf8_ : std::nullopt; }
+  // Whether the file begins with UTF-8's byte-order mark (EF BB BF), as Notepad begins UTF-8.
+  bool byteOrderMark() const { return byteOrderMark_; }
+  // While the file may be UTF-8: the first of each character code page 437 lacks, in the order
+  // of the file, the first kLackingKept of them; and whether there are more.
+  const std::vector<Utf8Character>& lackingInCp437() const { return lacking_; }
+  bool moreLackingInCp437() const { return moreLacking_; }
+  static constexpr std::size_t kLackingKept = 5;
 
  private:
   enum class HashState { None, Indent, Capturing };
@@ -108,6 +116,10 @@ class FileSurvey {
   std::uint64_t utf8Start_ = 0;
   LineNumber utf8Line_ = 1;
   std::optional<Utf8Character> firstUtf8_;
+  bool byteOrderMark_ = false;
+  std::vector<Utf8Character> lacking_;
+  bool moreLacking_ = false;
+  static constexpr char32_t kByteOrderMark = 0xFEFF;
 };
 
 }  // namespace tirmo::check

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "check/marker_likeness.h"
+#include "check/repairs.h"
 #include "check/report_text.h"
 #include "common/cp437.h"
 #include "messages/messages.h"
@@ -16,7 +17,6 @@
 namespace tirmo::check {
 namespace {
 
-using messages::formatted;
 using messages::translated;
 using messages::translatedCount;
 using tariff::FieldType;
@@ -31,22 +31,6 @@ std::string_view trimmed(std::string_view text) {
 
 std::string number(std::int64_t value) {
   return std::to_string(value);
-}
-
-// A file name as it can be pasted into a shell command: quoted when it holds anything but the
-// plainest characters, and after "./" when it begins with "-", so that no command takes it for
-// an option.
-std::string shellWord(const std::string& name) {
-  const std::string path = name.starts_with('-') ? "./" + name : name;
-  if (path.find_first_not_of(
-          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-") ==
-      std::string::npos) {
-    return path;
-  }
-  std::string word = "'";
-  for (const char c : path)
-    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
 }
 
 // Why a form parseNumber refuses is worth 0, as the report tells it.
@@ -96,11 +80,7 @@ bool readsAsComment(std::string_view text) {
 class Finder {
  public:
   Finder(const ReadRecord& record, const FileSurvey& survey, const ReportStyle& style)
-      : record_(record),
-        survey_(survey),
-        style_(style),
-        standardInput_(style.fileName == "-"),
-        file_(shellWord(style.fileName)) {}
+      : record_(record), survey_(survey), style_(style), standardInput_(style.fileName == "-") {}
 
   std::vector<Problem> all() {
     lineEnds();
@@ -123,22 +103,27 @@ class Finder {
   }
 
  private:
-  std::string q(std::string_view cp437) const { return quoted(cp437, style_.utf8); }
-  void add(LineNumber line, Severity severity, std::string text, std::vector<Hint> hints = {}) {
+  static ReportText q(std::string_view cp437) { return ReportText::fileText(cp437); }
+  void add(LineNumber line, Severity severity, ReportText text, std::vector<Hint> hints = {}) {
     problems_.push_back({line, severity, std::move(text), std::move(hints)});
   }
-  std::string field(const ValueStep& step) const {
-    return fieldName(step.group, step.value, style_.utf8);
-  }
-  std::string marker(std::size_t group) const { return q(kTariffGroups[group].marker); }
+  static ReportText field(const ValueStep& step) { return fieldName(step.group, step.value); }
+  static ReportText marker(std::size_t group) { return q(kTariffGroups[group].marker); }
   const Search& searchOf(std::size_t group) const {
     return *std::find_if(record_.searches.begin(), record_.searches.end(),
                          [&](const Search& search) { return search.group == group; });
   }
-  // A repair: the command on the file named, or the filter for standard input. The commands are
-  // the shell's, the same in every language.
-  Hint repair(std::string_view onFile, std::string_view filter, std::string_view command) const {
-    return {0, formatted(standardInput_ ? filter : onFile, {formatted(command, {file_})})};
+  // A repair: the command on the file named, or the filter for standard input; where the shell
+  // has no filter for it, what to do instead. The commands are the shell's, the same in every
+  // language.
+  Hint repair(std::string_view onFile, std::string_view filter,
+              const std::vector<RepairStep>& steps) const {
+    const auto command = repairCommand(steps, style_.fileName, style_.shell);
+    if (!command) {
+      return {0, translated("save standard input as a file and check that file, whose report "
+                            "gives the command that repairs it")};
+    }
+    return {0, sentence(standardInput_ ? filter : onFile, {*command})};
   }
 
   void lineEnds() {
@@ -156,7 +141,7 @@ class Finder {
           {repair(
               translated("give the file CR LF line ends, for example: {1}"),
               translated("give the file CR LF line ends, for example by passing it through: {1}"),
-              standardInput_ ? "sed 's/\\r*$/\\r/'" : "sed -i 's/\\r*$/\\r/' {1}")});
+              {RepairStep::CrLfLineEnds})});
     }
     if (const auto& cr = survey_.loneCarriageReturns(); cr.count > 0) {
       add(cr.firstLine, Severity::Warning,
@@ -169,57 +154,87 @@ class Finder {
           {repair(
               translated("give the file CR LF line ends, for example: {1}"),
               translated("give the file CR LF line ends, for example by passing it through: {1}"),
-              standardInput_ ? "perl -pe 's/\\r(?!\\n)/\\r\\n/g'"
-                             : "perl -pi -e 's/\\r(?!\\n)/\\r\\n/g' {1}")});
+              {RepairStep::CrLfForLoneCr})});
     }
   }
 
   void encoding() {
     const auto first = survey_.utf8();
+    if (survey_.byteOrderMark()) {
+      std::vector<Hint> hints;
+      if (!first) {
+        hints.push_back(repair(translated("remove it, for example: {1}"),
+                               translated("remove it, for example by passing it through: {1}"),
+                               {RepairStep::NoByteOrderMark}));
+      }
+      add(1, Severity::Warning,
+          sentence(translated("the file begins with a byte-order mark (U+FEFF, the bytes EF BB "
+                              "BF, as Notepad begins a UTF-8 file), which tirmo reads as the "
+                              "characters {1} at the start of line 1"),
+                   {q("\xEF\xBB\xBF")}),
+          std::move(hints));
+    }
     if (!first) return;
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(first->codePoint));
-    const std::string letter =
-        style_.utf8 ? quoted(common::cp437::fromUtf8(first->bytes), true) : name;
+    std::vector<Hint> hints;
+    for (const Utf8Character& lacking : survey_.lackingInCp437()) {
+      hints.push_back(
+          {lacking.line,
+           sentence(translated("{1} is a character that code page 437 lacks: replace it with "
+                               "one that it has, or let the conversion write a look-alike"),
+                    {ReportText::namedCharacter(lacking.codePoint)})});
+    }
+    if (survey_.moreLackingInCp437()) {
+      hints.push_back({0, translated("more characters that code page 437 lacks come after these")});
+    }
+    const bool lacks = !survey_.lackingInCp437().empty();
+    std::vector<RepairStep> steps;
+    if (survey_.byteOrderMark()) steps.push_back(RepairStep::NoByteOrderMark);
+    steps.push_back(lacks ? RepairStep::Cp437LookAlikes : RepairStep::Cp437FromUtf8);
+    hints.push_back(
+        lacks ? repair(translated("convert it, with a look-alike (or ?) for each character that "
+                                  "code page 437 lacks, for example: {1}"),
+                       translated("convert it, with a look-alike (or ?) for each character that "
+                                  "code page 437 lacks, for example by passing it through: {1}"),
+                       steps)
+              : repair(translated("convert it, for example: {1}"),
+                       translated("convert it, for example by passing it through: {1}"), steps));
     add(first->line, Severity::Warning,
-        formatted(
+        sentence(
             translated("the file is UTF-8 text, and tirmo reads code page 437: {1} is written in "
                        "{2} bytes, which tirmo reads as {3}, so labels show wrongly and the "
                        "markers {4} and {5} never match"),
-            {letter, std::to_string(first->bytes.size()), q(first->bytes), marker(2), marker(3)}),
-        {repair(translated("convert it, for example: {1}"),
-                translated("convert it, for example by passing it through: {1}"),
-                standardInput_ ? "iconv -f UTF-8 -t CP437"
-                               : "iconv -f UTF-8 -t CP437 {1} > {1}.new && mv {1}.new {1}")});
+            {ReportText::character(first->codePoint), std::to_string(first->bytes.size()),
+             q(first->bytes), marker(2), marker(3)}),
+        std::move(hints));
   }
 
   void markerLine(const Search& search) {
     const ReadLine& line = *search.marker;
     if (line.at.atLineStart()) return;
     add(line.at.line, Severity::Warning,
-        formatted(translated("tirmo reads the marker line {1} from character {2} of this line on, "
-                             "where it went on after it cut the line at 255 characters"),
-                  {marker(search.group), number(line.at.column)}));
+        sentence(translated("tirmo reads the marker line {1} from character {2} of this line on, "
+                            "where it went on after it cut the line at 255 characters"),
+                 {marker(search.group), number(line.at.column)}));
   }
 
   void valueLine(const ValueStep& step) {
     const ReadLine& line = step.line;
     if (!line.at.atLineStart()) {
       add(line.at.line, Severity::Warning,
-          formatted(translated("{1}: tirmo reads this value line from character {2} on, where it "
-                               "went on after it cut the line at 255 characters"),
-                    {field(step), number(line.at.column)}));
+          sentence(translated("{1}: tirmo reads this value line from character {2} on, where it "
+                              "went on after it cut the line at 255 characters"),
+                   {field(step), number(line.at.column)}));
     }
     if (line.cutTo && !line.cutTo->atLineStart()) cutLine(step);
     for (std::size_t group = 0; group < kTariffGroups.size(); ++group) {
       if (!tariff::isMarkerLine(line.text, kTariffGroups[group])) continue;
       add(line.at.line, Severity::Warning,
-          formatted(kTariffGroups[step.group].type == FieldType::Text
-                        ? translated("{1}: its value line is the marker line {2}: tirmo takes it "
-                                     "as the value and no longer as a marker")
-                        : translated("{1}: its value line is the marker line {2}: tirmo takes it "
-                                     "as the value, read as 0, and no longer as a marker"),
-                    {field(step), marker(group)}),
+          sentence(kTariffGroups[step.group].type == FieldType::Text
+                       ? translated("{1}: its value line is the marker line {2}: tirmo takes it "
+                                    "as the value and no longer as a marker")
+                       : translated("{1}: its value line is the marker line {2}: tirmo takes it "
+                                    "as the value, read as 0, and no longer as a marker"),
+                   {field(step), marker(group)}),
           {missingValueLine(step)});
       return;
     }
@@ -232,9 +247,9 @@ class Finder {
 
   Hint missingValueLine(const ValueStep& step) const {
     const ReadLine& own = *searchOf(step.group).marker;
-    return {own.at.line, formatted(translated("a value line seems to be missing after the marker "
-                                              "line {1} of line {2}"),
-                                   {q(own.text.substr(0, 6)), number(own.at.line)})};
+    return {own.at.line, sentence(translated("a value line seems to be missing after the marker "
+                                             "line {1} of line {2}"),
+                                  {q(own.text.substr(0, 6)), number(own.at.line)})};
   }
 
   void cutLine(const ValueStep& step) {
@@ -245,9 +260,9 @@ class Finder {
                                      "line: make the line at most 254 characters long")});
     }
     add(line.at.line, Severity::Warning,
-        formatted(translated("{1}: the line reaches tirmo's limit of 255 characters: tirmo keeps "
-                             "the first 255 and reads on from character {2} as from a new line"),
-                  {field(step), number(line.cutTo->column)}),
+        sentence(translated("{1}: the line reaches tirmo's limit of 255 characters: tirmo keeps "
+                            "the first 255 and reads on from character {2} as from a new line"),
+                 {field(step), number(line.cutTo->column)}),
         std::move(hints));
   }
 
@@ -255,9 +270,9 @@ class Finder {
     const std::size_t length = step.line.text.size();
     if (length > static_cast<std::size_t>(tariff::kBandLabelWidth)) {
       add(step.line.at.line, Severity::Warning,
-          formatted(translated("{1}: {2} characters, and the band box shows {3}: the rest runs "
-                               "over the box's edge"),
-                    {field(step), std::to_string(length), number(tariff::kBandLabelWidth)}));
+          sentence(translated("{1}: {2} characters, and the band box shows {3}: the rest runs "
+                              "over the box's edge"),
+                   {field(step), std::to_string(length), number(tariff::kBandLabelWidth)}));
     }
   }
 
@@ -272,41 +287,41 @@ class Finder {
                                        : std::to_string(std::get<std::int32_t>(stored));
     if (trimmed(text).empty()) {
       add(line, Severity::Warning,
-          formatted(translated("{1}: the value line is empty: read as 0"), {field(step)}),
+          sentence(translated("{1}: the value line is empty: read as 0"), {field(step)}),
           {{0, translated("the value lines follow their marker line directly, and an empty line "
                           "counts as one")}});
     } else if (scan.form == NumberForm::NoDigits) {
       std::vector<Hint> hints;
       if (readsAsComment(text)) hints.push_back(missingValueLine(step));
       add(line, Severity::Warning,
-          formatted(translated("{1}: {2} is not a number: read as 0"), {field(step), q(text)}),
+          sentence(translated("{1}: {2} is not a number: read as 0"), {field(step), q(text)}),
           std::move(hints));
     } else if (scan.form != NumberForm::Number) {
       add(line, Severity::Warning,
-          formatted(translated("{1}: {2} is read as 0: {3}"),
-                    {field(step), q(text), whyZero(scan.form)}));
+          sentence(translated("{1}: {2} is read as 0: {3}"),
+                   {field(step), q(text), whyZero(scan.form)}));
     } else if (std::holds_alternative<float>(stored) && std::get<float>(stored) == 0 &&
                hasDigitOtherThanZero(mantissa(text.substr(0, scan.length)))) {
       add(line, Severity::Warning,
-          formatted(translated("{1}: {2} is too small for a 32-bit float: stored as 0"),
-                    {field(step), q(text)}));
+          sentence(translated("{1}: {2} is too small for a 32-bit float: stored as 0"),
+                   {field(step), q(text)}));
     } else if (!rest.empty()) {
       std::vector<Hint> hints;
       if (rest.front() == ',') {
         std::string decimal(trimmed(text));
         decimal[decimal.find(',')] = '.';
         hints.push_back(
-            {0, formatted(
-                    translated("a comma ends the number: write decimals with a point, as in {1}"),
-                    {q(decimal)})});
+            {0,
+             sentence(translated("a comma ends the number: write decimals with a point, as in {1}"),
+                      {q(decimal)})});
       } else if (std::string_view("OoIl").find(rest.front()) != std::string_view::npos) {
         hints.push_back(
-            {0, formatted(translated("the letter {1} ends the number: was a digit meant there?"),
-                          {q(rest.substr(0, 1))})});
+            {0, sentence(translated("the letter {1} ends the number: was a digit meant there?"),
+                         {q(rest.substr(0, 1))})});
       }
       add(line, Severity::Warning,
-          formatted(translated("{1}: the text after the number is ignored: {2} reads as {3}"),
-                    {field(step), q(text), storedText}),
+          sentence(translated("{1}: the text after the number is ignored: {2} reads as {3}"),
+                   {field(step), q(text), storedText}),
           std::move(hints));
     }
   }
@@ -338,10 +353,9 @@ class Finder {
         translated(
             "a Ctrl-Z (byte 1A hex): tirmo takes it as the end of the file and reads nothing "
             "after it"),
-        {repair(
-            translated("remove it, for example: {1}"),
-            translated("remove it, for example by passing it through: {1}"),
-            standardInput_ ? "tr -d '\\032'" : "tr -d '\\032' < {1} > {1}.new && mv {1}.new {1}")});
+        {repair(translated("remove it, for example: {1}"),
+                translated("remove it, for example by passing it through: {1}"),
+                {RepairStep::NoCtrlZ})});
   }
 
   void endsInsideGroup(const Search& search) {
@@ -365,27 +379,27 @@ class Finder {
 
   void tooLarge(const ValueStep& step) {
     add(step.line.at.line, Severity::Error,
-        formatted(kTariffGroups[step.group].type == FieldType::Integer
-                      ? translated("{1}: {2} is outside the range of a 32-bit integer "
-                                   "(-2147483648 to 2147483647): tirmo fails when it stores it")
-                      : translated("{1}: {2} is too large for a 32-bit float (at most about "
-                                   "3.4E38): tirmo fails when it stores it"),
-                  {field(step), q(step.line.text)}));
+        sentence(kTariffGroups[step.group].type == FieldType::Integer
+                     ? translated("{1}: {2} is outside the range of a 32-bit integer "
+                                  "(-2147483648 to 2147483647): tirmo fails when it stores it")
+                     : translated("{1}: {2} is too large for a 32-bit float (at most about "
+                                  "3.4E38): tirmo fails when it stores it"),
+                 {field(step), q(step.line.text)}));
   }
 
   void markerNotFound(const Search& search) {
     const LineNumber from = search.from.line;
-    std::string text;
+    ReportText text;
     if (survey_.offset() == 0) {
       text =
-          formatted(translated("the file is empty: marker {1} not found"), {marker(search.group)});
+          sentence(translated("the file is empty: marker {1} not found"), {marker(search.group)});
     } else if (record_.ctrlZ) {
-      text = formatted(
+      text = sentence(
           translated("marker {1} not found: tirmo looked for it from line {2} to the Ctrl-Z on "
                      "line {3}"),
           {marker(search.group), number(from), number(record_.ctrlZ->line)});
     } else {
-      text = formatted(
+      text = sentence(
           translated("marker {1} not found: tirmo looked for it from line {2} to the end of the "
                      "file"),
           {marker(search.group), number(from)});
@@ -397,26 +411,26 @@ class Finder {
   // look like it and the lines from where the search began, in the order of the file; then the
   // nearest one before the search.
   std::vector<Hint> markerHints(const Search& search) const {
-    std::vector<std::pair<Place, std::string>> found;
+    std::vector<std::pair<Place, ReportText>> found;
     for (const ValueStep& step : record_.values) {
       if (likeness(step.line.text, kTariffGroups[search.group]) == Likeness::None) continue;
       found.emplace_back(step.line.at,
-                         formatted(translated("{1} was taken as the value line of {2}"),
-                                   {q(step.line.text), field(step)}));
+                         sentence(translated("{1} was taken as the value line of {2}"),
+                                  {q(step.line.text), field(step)}));
     }
     for (const LookAlike& line : record_.fromSearch[search.group]) {
       const Likeness like = likeness(line.text, kTariffGroups[search.group]);
-      std::string text;
+      ReportText text;
       if (record_.ctrlZ && line.at.offset > record_.ctrlZ->offset) {
-        text = formatted(translated("{1} comes after the Ctrl-Z"), {q(line.text)});
+        text = sentence(translated("{1} comes after the Ctrl-Z"), {q(line.text)});
       } else if (like == Likeness::Same) {
-        text = formatted(
+        text = sentence(
             translated("{1} begins with the marker, but tirmo does not read it as a line's start: "
                        "see the line ends"),
             {q(line.text)});
       } else {
         text =
-            formatted(translated("{1} looks like it, but {2}"), {q(line.text), whyNoMarker(like)});
+            sentence(translated("{1} looks like it, but {2}"), {q(line.text), whyNoMarker(like)});
       }
       found.emplace_back(line.at, std::move(text));
     }
@@ -430,23 +444,23 @@ class Finder {
     if (const auto& before = record_.lastBefore[search.group]) {
       hints.push_back(
           {before->at.line,
-           formatted(translated("{1} comes before line {2}, where the search began: the groups "
-                                "must come in the order {3}"),
-                     {q(before->text), number(search.from.line), order()})});
+           sentence(translated("{1} comes before line {2}, where the search began: the groups "
+                               "must come in the order {3}"),
+                    {q(before->text), number(search.from.line), order()})});
     }
     if (hints.empty()) {
-      hints.push_back({0, formatted(translated("no line looks like it; the groups must come in the "
-                                               "order {1}, each marker at the start of a line and "
-                                               "followed by its value lines"),
-                                    {order()})});
+      hints.push_back({0, sentence(translated("no line looks like it; the groups must come in the "
+                                              "order {1}, each marker at the start of a line and "
+                                              "followed by its value lines"),
+                                   {order()})});
     }
     return hints;
   }
 
-  std::string order() const {
-    std::string list;
+  static ReportText order() {
+    ReportText list;
     for (std::size_t group = 0; group < kTariffGroups.size(); ++group)
-      list += (group == 0 ? "" : ", ") + marker(group);
+      list += (group == 0 ? ReportText() : ReportText(", ")) + marker(group);
     return list;
   }
 
@@ -454,21 +468,20 @@ class Finder {
   const FileSurvey& survey_;
   const ReportStyle& style_;
   const bool standardInput_;
-  const std::string file_;
   std::vector<Problem> problems_;
 };
 
 }  // namespace
 
-std::string fieldName(std::size_t group, int value, bool utf8) {
+ReportText fieldName(std::size_t group, int value) {
   const tariff::TariffGroup& at = kTariffGroups[group];
-  const std::string marker = quoted(at.marker, utf8);
+  const ReportText marker = ReportText::fileText(at.marker);
   // TRANSLATORS: {1} is a marker as the file writes it, in quotes ('# vain'), {2} the program's
   // name for the field. The name stands first in many messages, before a colon.
-  if (at.valueLines == 1) return formatted(translated("{1} value ({2})"), {marker, at.field});
+  if (at.valueLines == 1) return sentence(translated("{1} value ({2})"), {marker, at.field});
   // TRANSLATORS: {1} is a marker in quotes, {2} the place of the value under it (1 is the first
   // line after the marker line), {3} the program's name for the field.
-  return formatted(translated("{1} value {2} ({3}[{2}])"), {marker, number(value + 1), at.field});
+  return sentence(translated("{1} value {2} ({3}[{2}])"), {marker, number(value + 1), at.field});
 }
 
 std::vector<Problem> findProblems(const ReadRecord& record, const FileSurvey& survey,
@@ -476,22 +489,22 @@ std::vector<Problem> findProblems(const ReadRecord& record, const FileSurvey& su
   return Finder(record, survey, style).all();
 }
 
-std::vector<Problem> fieldNotes(const ReadRecord& record, const ReportStyle& style) {
+std::vector<Problem> fieldNotes(const ReadRecord& record) {
   std::vector<Problem> notes;
   for (const ValueStep& step : record.values) {
     if (!step.stored) continue;
-    const std::string name = fieldName(step.group, step.value, style.utf8);
-    const std::string text = quoted(step.line.text, style.utf8);
+    const ReportText name = fieldName(step.group, step.value);
+    const ReportText text = ReportText::fileText(step.line.text);
     const auto stored = tariff::storedValue(record.table, kTariffGroups[step.group], step.value);
-    std::string note;
+    ReportText note;
     if (std::holds_alternative<std::string_view>(stored)) {
-      note = formatted("{1}: {2}", {name, text});
+      note = sentence("{1}: {2}", {name, text});
     } else {
       const std::string value = std::holds_alternative<float>(stored)
                                     ? floatText(std::get<float>(stored))
                                     : std::to_string(std::get<std::int32_t>(stored));
       // TRANSLATORS: a field, its value as stored, and the text of the line it is read from.
-      note = formatted(translated("{1}: {2}, from {3}"), {name, value, text});
+      note = sentence(translated("{1}: {2}, from {3}"), {name, value, text});
     }
     notes.push_back({step.line.at.line, Severity::Note, std::move(note), {}});
   }

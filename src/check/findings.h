@@ -9,6 +9,7 @@
 
 #include "check/file_survey.h"
 #include "check/read_record.h"
+#include "check/report_text.h"
 
 namespace tirmo::check {
 
@@ -17,30 +18,30 @@ enum class Severity { Error, Warning, Note };
 // A note that goes with a problem, on its own line: the line it names, or the problem's.
 struct Hint {
   LineNumber line;
-  std::string text;
+  ReportText text;
 };
 
 struct Problem {
   LineNumber line;
   Severity severity;  // Error: what makes the read fail
-  std::string text;
+  ReportText text;
   std::vector<Hint> hints;
 };
 
 struct ReportStyle {
-  bool utf8;             // the output takes UTF-8
-  std::string fileName;  // the file as the command line named it; "-" for standard input
+  std::string fileName;        // the file as the command line named it; "-" for standard input
+  Shell shell = Shell::Posix;  // the shell the repairs are commands of
 };
 
 // A field as the file shows it, with the table's name in brackets: "# vain" value (perCallCharge),
-// "# Kauk" value 2 (bandFirstRate[2]). The marker in UTF-8 when the output takes it.
-std::string fieldName(std::size_t group, int value, bool utf8);
+// "# Kauk" value 2 (bandFirstRate[2]).
+ReportText fieldName(std::size_t group, int value);
 
 // The problems in the order of their lines.
 std::vector<Problem> findProblems(const ReadRecord& record, const FileSurvey& survey,
                                   const ReportStyle& style);
 
 // Each field stored, as a note on the line it is read from: its value and the line's text.
-std::vector<Problem> fieldNotes(const ReadRecord& record, const ReportStyle& style);
+std::vector<Problem> fieldNotes(const ReadRecord& record);
 
 }  // namespace tirmo::check

@@ -9,20 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "check/report_text.h"
+
 namespace tirmo::check {
 
 struct CheckSettings {
-  bool utf8 = false;    // the report in UTF-8, otherwise in ASCII with other bytes as \xNN
-  bool strict = false;  // a warning fails the check as an error does
-  bool quiet = false;   // the problems alone: no fields, no summary
+  OutputForm output = {};  // the character set and the shell the report is written for
+  bool strict = false;     // a warning fails the check as an error does
+  bool quiet = false;      // the problems alone: no fields, no summary
 };
 
 // Checks each file, "-" being standard input; without any, the file tirmo would read in the
-// current directory (TIRMO.CFG in any letter case). A file that cannot be opened at all (missing,
-// a directory, a device or pipe, unreadable) gets one line on err instead, and is never waited
-// on. Returns the exit status, the worst of the files': 0 when tirmo reads the file without
-// failure (and, with strict, without warning); 1 when reading it fails, so that tirmo would show
-// its screen that asks for the directory, or it cannot be opened.
+// current directory (TIRMO.CFG in any letter case). Each file's report is written, and out
+// flushed, as soon as that file is checked, so that nothing of it is held while the next is read.
+// A file that cannot be opened at all (missing, a directory, a device or pipe, unreadable) gets
+// one line on err instead, and is never waited on; so does standard input where it is no file to
+// read (closed, a directory) or was read already for a "-" before. A regular file is read to the
+// size it had when it was opened, so that one that grows all the while still ends. Returns the exit
+// status, the worst of the files': 0 when tirmo reads the file without failure (and, with strict,
+// without warning); 1 when reading it fails, so that tirmo would show its screen that asks for the
+// directory, or it cannot be opened.
 int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings& settings,
                      std::ostream& out, std::ostream& err);
 

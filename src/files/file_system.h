@@ -13,6 +13,11 @@
 
 namespace tirmo::files {
 
+// What standard input is, looked at without reading from it: closed (no descriptor or handle
+// there), a directory, a terminal, or anything else that can be read (a file, a pipe, a device).
+enum class StandardInputKind { Closed, Directory, Terminal, Readable };
+StandardInputKind standardInputKind();
+
 // Whether something, of whatever kind, stands at path; a link counts itself, whatever it points to.
 bool entryExists(const std::string& path);
 

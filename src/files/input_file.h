@@ -24,11 +24,17 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   // Reads up to size bytes into buffer; how many were read, 0 only at the end of the file. A read
-  // error of the medium fails with DeviceError.
+  // error of the medium fails with DeviceError. A regular file ends where it ended when it was
+  // opened: what is written to it meanwhile is not read, so a file that grows all the while
+  // still ends.
   std::size_t read(char* buffer, std::size_t size);
 
  private:
+  std::size_t readSome(char* buffer, std::size_t size);
+
   std::intptr_t handle_;  // the platform's own: a descriptor, or a Windows HANDLE
+  // The bytes of a regular file still to be read; for anything else, the most there can be.
+  std::uint64_t left_ = UINT64_MAX;
 };
 
 // The whole content of the regular file at path; nothing when it cannot be opened. A read error

@@ -87,23 +87,48 @@ bool isLive(const std::string& path) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path) : handle_(openRegularFile(path)) {}
+namespace {
+
+// The bytes of a regular file from where the descriptor stands to its end as it is now; the
+// most there can be for anything else, and for a file the system gives no size (the files of
+// /proc say 0, whatever they hold).
+std::uint64_t bytesLeft(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0)
+    return UINT64_MAX;
+  const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+  if (at < 0 || at > status.st_size) return 0;
+  return static_cast<std::uint64_t>(status.st_size - at);
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path)
+    : handle_(openRegularFile(path)), left_(bytesLeft(descriptorOf(handle_))) {}
 
 // A descriptor of its own, so that the close leaves standard input open.
 InputFile::InputFile(StandardInput) : handle_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)) {
   if (handle_ < 0) common::fail(FailureNumber::PathAccess);
+  left_ = bytesLeft(descriptorOf(handle_));
 }
 
 InputFile::~InputFile() {
   ::close(descriptorOf(handle_));
 }
 
-std::size_t InputFile::read(char* buffer, std::size_t size) {
+std::size_t InputFile::readSome(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t count = ::read(descriptorOf(handle_), buffer, size);
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) common::fail(FailureNumber::DeviceError);
   }
+}
+
+StandardInputKind standardInputKind() {
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0) return StandardInputKind::Closed;
+  if (S_ISDIR(status.st_mode)) return StandardInputKind::Directory;
+  return ::isatty(STDIN_FILENO) == 1 ? StandardInputKind::Terminal : StandardInputKind::Readable;
 }
 
 bool entryExists(const std::string& path) {

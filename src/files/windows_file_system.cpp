@@ -242,8 +242,25 @@ std::wstring listingPattern(const std::string& directory) {
 
 }  // namespace
 
+namespace {
+
+// The bytes of a disk file from where the handle stands to its end as it is now; the most there
+// can be for anything else.
+std::uint64_t bytesLeft(HANDLE handle) {
+  LARGE_INTEGER size{};
+  LARGE_INTEGER at{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK || ::GetFileSizeEx(handle, &size) == 0 ||
+      ::SetFilePointerEx(handle, LARGE_INTEGER{}, &at, FILE_CURRENT) == 0) {
+    return UINT64_MAX;
+  }
+  return at.QuadPart > size.QuadPart ? 0 : static_cast<std::uint64_t>(size.QuadPart - at.QuadPart);
+}
+
+}  // namespace
+
 InputFile::InputFile(const std::string& path)
-    : handle_(reinterpret_cast<std::intptr_t>(openRegularFile(path))) {}
+    : handle_(reinterpret_cast<std::intptr_t>(openRegularFile(path))),
+      left_(bytesLeft(handleOf(handle_))) {}
 
 // A handle of its own, so that the close leaves standard input open.
 InputFile::InputFile(StandardInput) : handle_(0) {
@@ -253,13 +270,14 @@ InputFile::InputFile(StandardInput) : handle_(0) {
     common::fail(FailureNumber::PathAccess);
   }
   handle_ = reinterpret_cast<std::intptr_t>(copy);
+  left_ = bytesLeft(copy);
 }
 
 InputFile::~InputFile() {
   ::CloseHandle(handleOf(handle_));
 }
 
-std::size_t InputFile::read(char* buffer, std::size_t size) {
+std::size_t InputFile::readSome(char* buffer, std::size_t size) {
   DWORD count = 0;
   const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 30));
   if (::ReadFile(handleOf(handle_), buffer, wanted, &count, nullptr) == 0) {
@@ -268,6 +286,14 @@ std::size_t InputFile::read(char* buffer, std::size_t size) {
     common::fail(FailureNumber::DeviceError);
   }
   return count;
+}
+
+StandardInputKind standardInputKind() {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return StandardInputKind::Closed;
+  DWORD mode = 0;
+  if (::GetConsoleMode(input, &mode) != 0) return StandardInputKind::Terminal;
+  return StandardInputKind::Readable;
 }
 
 // An entry of exactly this name, as the old file system's rule asks (dos_names.h): the file system

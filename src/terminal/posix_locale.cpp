@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cwchar>
 #include <string_view>
@@ -13,8 +14,26 @@
 namespace tirmo::terminal {
 namespace {
 
-// The conversion runs under the locale for this thread alone (uselocale), so that nothing else
+// The conversions run under the locale for this thread alone (uselocale), so that nothing else
 // in the program, none of its character classes nor its case rules, depends on the locale.
+constexpr auto kNoCharacter = static_cast<std::size_t>(-1);
+constexpr auto kCutShort = static_cast<std::size_t>(-2);
+struct Decoded {
+  std::size_t length;  // or kNoCharacter, or kCutShort where more bytes may complete it
+  char32_t codePoint;
+};
+
+Decoded decodedIn(locale_t locale, std::string_view bytes) {
+  const locale_t before = ::uselocale(locale);
+  std::mbstate_t state{};
+  wchar_t wide = 0;
+  const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
+  ::uselocale(before);
+  // wchar_t holds ISO 10646 code points in the C libraries this is built with
+  // (__STDC_ISO_10646__); a NUL is a byte of its own.
+  return {length == 0 ? 1 : length, static_cast<char32_t>(wide)};
+}
+
 class LocaleEncoding final : public KeyboardEncoding {
  public:
   explicit LocaleEncoding(locale_t locale) : locale_(locale) {}
@@ -23,16 +42,39 @@ class LocaleEncoding final : public KeyboardEncoding {
   LocaleEncoding& operator=(const LocaleEncoding&) = delete;
 
   KeyboardCharacter read(std::string_view bytes) const override {
+    const Decoded decoded = decodedIn(locale_, bytes);
+    if (decoded.length == kCutShort) return {};
+    if (decoded.length == kNoCharacter) return {1, false, 0};
+    return {decoded.length, true, decoded.codePoint};
+  }
+
+ private:
+  locale_t locale_;
+};
+
+// The same for the texts written out.
+class LocaleCharset final : public common::TextCharset {
+ public:
+  explicit LocaleCharset(locale_t locale) : locale_(locale) {}
+  ~LocaleCharset() override { ::freelocale(locale_); }
+  LocaleCharset(const LocaleCharset&) = delete;
+  LocaleCharset& operator=(const LocaleCharset&) = delete;
+
+  Character read(std::string_view bytes) const override {
+    const Decoded decoded = decodedIn(locale_, bytes);
+    if (decoded.length == kCutShort || decoded.length == kNoCharacter) return {1, std::nullopt};
+    return {decoded.length, decoded.codePoint};
+  }
+
+  std::optional<std::string> write(char32_t codePoint) const override {
     const locale_t before = ::uselocale(locale_);
     std::mbstate_t state{};
-    wchar_t wide = 0;
-    const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
+    std::string bytes(MB_LEN_MAX, '\0');
+    const std::size_t length = std::wcrtomb(bytes.data(), static_cast<wchar_t>(codePoint), &state);
     ::uselocale(before);
-    if (length == static_cast<std::size_t>(-2)) return {};
-    if (length == static_cast<std::size_t>(-1)) return {1, false, 0};
-    // wchar_t holds ISO 10646 code points in the C libraries this is built with
-    // (__STDC_ISO_10646__); a NUL is a byte of its own.
-    return {length == 0 ? 1 : length, true, static_cast<char32_t>(wide)};
+    if (length == kNoCharacter) return std::nullopt;
+    bytes.resize(length);
+    return bytes;
   }
 
  private:
@@ -84,6 +126,13 @@ std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName)
   const locale_t locale = characterData(localeName);
   if (locale == static_cast<locale_t>(0)) return nullptr;
   return std::make_unique<LocaleEncoding>(locale);
+}
+
+std::unique_ptr<const common::TextCharset> localeCharset(const char* localeName) {
+  if (readsItself(localeCodeset(localeName))) return nullptr;
+  const locale_t locale = characterData(localeName);
+  if (locale == static_cast<locale_t>(0)) return nullptr;
+  return std::make_unique<LocaleCharset>(locale);
 }
 
 }  // namespace tirmo::terminal

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_charset.h"
 #include "terminal/key_decoder.h"
 
 namespace tirmo::terminal {
@@ -23,6 +24,10 @@ std::string localeCodeset(const char* localeName = nullptr);
 // decoder's own reading serves: a UTF-8 locale, and the C locale or one that is not installed,
 // whose character set (ASCII) says nothing of the bytes above 127 that a terminal sends anyway.
 std::unique_ptr<const KeyboardEncoding> keyboardEncoding(const char* localeName = nullptr);
+
+// The locale's character set for the texts written out, or nothing, as for the keyboard, where
+// UTF-8 or ASCII serves.
+std::unique_ptr<const common::TextCharset> localeCharset(const char* localeName = nullptr);
 
 // The character set of the environment's locale where text crosses into it from the program's
 // UTF-8: where it is neither UTF-8 nor ASCII.

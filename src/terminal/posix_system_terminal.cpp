@@ -25,16 +25,30 @@ std::optional<std::string> pictureRefusal() {
   return messages::terminalWithoutPictures(term);
 }
 
+// The locale's character set is looked at once, when the first text that is not the program's
+// own is written.
+const common::TextCharset& streamCharset(const TerminalTraits& traits) {
+  static const std::unique_ptr<const common::TextCharset> locale =
+      traits.utf8 ? nullptr : localeCharset();
+  if (locale) return *locale;
+  return traits.utf8 ? common::utf8Charset() : common::asciiCharset();
+}
+
+void writeInStreamCharset(std::FILE* stream, std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
 // In a locale of 8-bit letters the text is in those letters; in ASCII, the Finnish letters lose
 // their accents (forTerminal).
-void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {
+std::string inStreamCharset(std::string_view utf8, const TerminalTraits& traits) {
   if (!traits.utf8) {
-    if (const std::optional<std::string> text = inLocaleCharacters(utf8)) {
-      std::fputs(text->c_str(), stream);
-      return;
-    }
+    if (std::optional<std::string> text = inLocaleCharacters(utf8)) return std::move(*text);
   }
-  std::fputs(forTerminal(utf8, traits).c_str(), stream);
+  return forTerminal(utf8, traits);
+}
+
+void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits) {
+  writeInStreamCharset(stream, inStreamCharset(utf8, traits));
 }
 
 }  // namespace tirmo::terminal

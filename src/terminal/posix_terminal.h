@@ -51,5 +51,7 @@ class PosixTerminal final : public display::Terminal {
 
 // The terminal main.cpp meets on this platform (system_terminal.h).
 using SystemTerminal = PosixTerminal;
+// The commands a user of this system pastes, as the checker's repairs give them: a POSIX shell's.
+inline constexpr bool kPowerShellUser = false;
 
 }  // namespace tirmo::terminal

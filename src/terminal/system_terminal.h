@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_charset.h"
 #include "terminal/terminal_traits.h"
 
 // The chosen platform's terminal, from terminal/<platform>_terminal.h (TIRMO_SYSTEM_TERMINAL, which
-// the build names after the platform), which calls its class SystemTerminal as well.
+// the build names after the platform), which calls its class SystemTerminal as well and says in
+// kPowerShellUser whether its users' shell is PowerShell.
 #include TIRMO_SYSTEM_TERMINAL
 
 namespace tirmo::terminal {
@@ -35,5 +37,16 @@ std::optional<std::string> pictureRefusal();
 // and elsewhere in the console's code page or UTF-8, with CR LF line ends; on the page as UTF-8,
 // which the page shows as text.
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits& traits);
+
+// The character set of the standard streams, for the texts written on them that are not the
+// program's own (a file's name, a file's characters): the locale's on POSIX; UTF-8 on Windows,
+// which writeText turns into what the console or the stream takes, and on the page.
+const common::TextCharset& streamCharset(const TerminalTraits& traits);
+
+// A text of the program's own (UTF-8) in that character set, as writeText would write it.
+std::string inStreamCharset(std::string_view utf8, const TerminalTraits& traits);
+
+// Bytes already in that character set written on stdout or stderr, as they are on POSIX.
+void writeInStreamCharset(std::FILE* stream, std::string_view bytes);
 
 }  // namespace tirmo::terminal

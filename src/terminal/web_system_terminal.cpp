@@ -15,8 +15,20 @@ std::optional<std::string> pictureRefusal() {
   return std::nullopt;
 }
 
+const common::TextCharset& streamCharset(const TerminalTraits&) {
+  return common::utf8Charset();
+}
+
+std::string inStreamCharset(std::string_view utf8, const TerminalTraits&) {
+  return std::string(utf8);
+}
+
+void writeInStreamCharset(std::FILE* stream, std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits&) {
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  writeInStreamCharset(stream, utf8);
 }
 
 bool standardStreamsAreTerminal() {

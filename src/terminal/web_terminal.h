@@ -40,5 +40,8 @@ class WebTerminal final : public display::Terminal {
 
 // The terminal main.cpp meets on this platform (system_terminal.h).
 using SystemTerminal = WebTerminal;
+// The commands a user of this system pastes, as the checker's repairs give them: a POSIX shell's,
+// where the page's user has one.
+inline constexpr bool kPowerShellUser = false;
 
 }  // namespace tirmo::terminal

@@ -62,6 +62,18 @@ std::optional<std::string> pictureRefusal() {
   return messages::consoleWithoutEscapeSequences();
 }
 
+const common::TextCharset& streamCharset(const TerminalTraits&) {
+  return common::utf8Charset();
+}
+
+std::string inStreamCharset(std::string_view utf8, const TerminalTraits&) {
+  return std::string(utf8);
+}
+
+void writeInStreamCharset(std::FILE* stream, std::string_view bytes) {
+  writeText(stream, bytes, {});
+}
+
 void writeText(std::FILE* stream, std::string_view utf8, const TerminalTraits&) {
   std::fflush(stream);
   const HANDLE handle = ::GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);

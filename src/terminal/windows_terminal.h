@@ -47,5 +47,8 @@ class WindowsTerminal final : public display::Terminal {
 
 // The terminal main.cpp meets on this platform (system_terminal.h).
 using SystemTerminal = WindowsTerminal;
+// The commands a user of this system pastes, as the checker's repairs give them: Windows
+// PowerShell's.
+inline constexpr bool kPowerShellUser = true;
 
 }  // namespace tirmo::terminal

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check/tariff_check.h"
+#include "common/text_charset.h"
 #include "support/golden.h"
 #include "support/program_run.h"
 #include "support/tariff_fixture.h"
@@ -42,7 +43,9 @@ Check check(const std::optional<fs::path>& file, bool utf8 = true) {
   std::ostringstream err;
   std::vector<std::string> files;
   if (file) files.push_back(file->string());
-  const int status = checkTariffFiles(files, {.utf8 = utf8}, out, err);
+  const int status = checkTariffFiles(
+      files, {.output = {.charset = utf8 ? &common::utf8Charset() : &common::asciiCharset()}}, out,
+      err);
   return {status, out.str(), err.str()};
 }
 
@@ -75,9 +78,13 @@ const std::vector<FixtureCase> kFixtures = {
       {1, "error",
        "marker ‘# vain’ not found: tirmo looked for it from line 1 to the end of the "
        "file"}},
-     {"sed -i 's/\\r*$/\\r/'", ":2: note: ‘# vain kerran puhelua kohden’ begins with the marker"},
+     {"sed 's/\\r*$/\\r/' < ", ":2: note: ‘# vain kerran puhelua kohden’ begins with the marker"},
      {}},
-    {"cr_line_ends.cfg", 0, {{1, "warning", "21 lines end in a CR alone"}}, {"perl -pi -e"}, {}},
+    {"cr_line_ends.cfg",
+     0,
+     {{1, "warning", "21 lines end in a CR alone"}},
+     {"perl -pe 's/\\r(?!\\n)/\\r\\n/g' < "},
+     {}},
     // Blank LFs after a LF end lines of their own.
     {"lf_then_empty_lines.cfg", 1, {{1, "warning", "6 lines end in a LF alone"}}, {}, {}},
     {"utf8.cfg",
@@ -86,6 +93,21 @@ const std::vector<FixtureCase> kFixtures = {
      {"‘ä’ is written in 2 bytes, which tirmo reads as ‘├ñ’", "iconv -f UTF-8 -t CP437",
       ":6: note: ‘# ess├ñ: aikavy├╢hykkeet’ looks like it, but it is written in UTF-8"},
      {}},
+    // A byte-order mark, as Notepad writes UTF-8: taken away, and the characters code page 437
+    // lacks named, with a conversion that writes look-alikes for them.
+    {"byte_order_mark.cfg",
+     0,
+     {{1, "warning", "the file begins with a byte-order mark (U+FEFF, the bytes EF BB BF"}},
+     {"which tirmo reads as the characters ‘∩╗┐’ at the start of line 1", "tail -c +4 < "},
+     {"UTF-8 text"}},
+    {"utf8_with_byte_order_mark.cfg",
+     1,
+     {{1, "warning", "the file begins with a byte-order mark"},
+      {1, "warning", "the file is UTF-8 text, and tirmo reads code page 437: ‘–’ is written in 3"}},
+     {":1: note: ‘–’ (U+2013) is a character that code page 437 lacks",
+      ":1: note: ‘€’ (U+20AC) is a character that code page 437 lacks", "tail -c +4 < ",
+      "iconv -f UTF-8 -t CP437//TRANSLIT < "},
+     {"‘^@’"}},
     {"no_blank_in_marker.cfg",
      1,
      {{18, "error", "marker ‘# Muut’ not found"}},
@@ -236,12 +258,12 @@ TEST(CheckTariffFile, SeveralFilesQuietAndStrict) {
   const std::string failing = fixture("float_too_large.cfg").string();
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true}, out, err), 0);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {}, out, err), 0);
   EXPECT_LT(out.str().find(good + ": tirmo reads this file.\n"), out.str().find(warned + ":2:"));
-  EXPECT_EQ(checkTariffFiles({good, failing, warned}, {.utf8 = true}, out, err), 1);
-  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .strict = true}, out, err), 1);
+  EXPECT_EQ(checkTariffFiles({good, failing, warned}, {}, out, err), 1);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.strict = true}, out, err), 1);
   std::ostringstream quiet;
-  EXPECT_EQ(checkTariffFiles({good, warned}, {.utf8 = true, .quiet = true}, quiet, err), 0);
+  EXPECT_EQ(checkTariffFiles({good, warned}, {.quiet = true}, quiet, err), 0);
   EXPECT_EQ(quiet.str(), warned +
                              ":5: warning: ‘# Paik’ value (perUnitCharge): the text after the "
                              "number is ignored: ‘12,5’ reads as 12\n" +
@@ -259,14 +281,15 @@ TEST(CheckTariffFile, AsciiOutputShowsOtherBytesAsHex) {
       << result.out;
 }
 
-// Without a file named, the checker reads the file the program would, by the same rule.
+// Without a file named, the checker reads the file the program would, by the same rule, and
+// names it as the directory spells it.
 TEST(CheckTariffFile, WithoutAFileTakesTheOneTheProgramReads) {
   testing::TempDir directory;
   directory.write("Tirmo.Cfg", testing::TariffFixture{}.bytes());
   directory.write("tirmo.cfg", "");
   const auto result = check(std::nullopt);
   EXPECT_EQ(result.status, 0) << result.out;
-  EXPECT_EQ(result.out.rfind("./Tirmo.Cfg:2: note: ", 0), 0U) << result.out;
+  EXPECT_EQ(result.out.rfind("Tirmo.Cfg:2: note: ", 0), 0U) << result.out;
 }
 
 // A file that cannot be opened gets one line on the error stream and no report, and is never

@@ -80,32 +80,124 @@ TEST(CheckReport, VimsErrorformatFindsEveryProblemLine) {
   }
 }
 
-// Each repair the report suggests, run as given on a copy of its fixture whose name begins with
-// "-", leaves a file the checker passes without a warning.
-TEST(CheckReport, SuggestedRepairsWork) {
+// The repairs the report suggests, and what they were asked to leave.
+struct Repaired {
+  std::string repair;                 // as the report gives it
+  std::string file;                   // the file's bytes after it
+  std::vector<std::string> leftOver;  // what the repair left in the temporary directory
+  bool stillALink;
+  fs::perms mode;
+  int status;  // the repair's
+  std::string errors;
+};
+
+// Runs the one repair the report gives for the file, pasted into bash as it stands, on the
+// fixture behind a link whose name begins with "-", as tirmo.cfg is often a link to a shared file
+// of mode 640. changeFirst changes the file between the report and the repair.
+Repaired runRepair(const testing::TempDir& directory, const std::string& broken,
+                   const std::string& changeFirst = "") {
   const std::string name = "-hinnat.cfg";
-  for (const char* broken :
-       {"lf_line_ends.cfg", "cr_line_ends.cfg", "utf8.cfg", "ctrl_z_before_last_marker.cfg"}) {
-    testing::TempDir directory;
-    fs::copy_file(fixture(broken), directory.path() / name);
-    std::ostringstream out;
-    std::ostringstream err;
-    checkTariffFiles({name}, {.utf8 = true}, out, err);
-    std::vector<std::string> repairs;
-    for (const std::string& line : linesOf(out.str())) {
-      const auto at = line.find(": note: ");
-      const auto example = line.find("for example: ");
-      if (at != std::string::npos && example != std::string::npos)
-        repairs.push_back(line.substr(example + 13));
+  fs::create_directories(directory.path() / "shared");
+  fs::create_directories(directory.path() / "tmp");
+  fs::copy_file(fixture(broken), directory.path() / "shared/tirmo.cfg");
+  fs::permissions(directory.path() / "shared/tirmo.cfg",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("shared/tirmo.cfg", directory.path() / name);
+  std::ostringstream out;
+  std::ostringstream err;
+  checkTariffFiles({name}, {}, out, err);
+  Repaired repaired{};
+  for (const std::string& line : linesOf(out.str())) {
+    const auto example = line.find("for example: ");
+    if (line.find(": note: ") != std::string::npos && example != std::string::npos) {
+      EXPECT_EQ(repaired.repair, "") << broken << ": more than one repair";
+      repaired.repair = line.substr(example + 13);
     }
-    ASSERT_EQ(repairs.size(), 1U) << broken << ":\n" << out.str();
-    const testing::ProcessResult repair = runProcess({"sh", "-c", repairs.front()}, kEnvironment);
-    EXPECT_EQ(repair.status, 0) << broken << ": " << repairs.front() << "\n" << repair.errors;
+  }
+  if (!changeFirst.empty()) {
+    std::ofstream(directory.path() / "shared/tirmo.cfg", std::ios::app | std::ios::binary)
+        << changeFirst;
+  }
+  std::vector<std::string> environment = kEnvironment;
+  environment.push_back("TMPDIR=" + (directory.path() / "tmp").string());
+  const testing::ProcessResult run = runProcess({"bash", "-c", repaired.repair}, environment);
+  repaired.status = run.status;
+  repaired.errors = run.errors;
+  repaired.file = directory.read("shared/tirmo.cfg");
+  for (const auto& entry : fs::directory_iterator(directory.path() / "tmp"))
+    repaired.leftOver.push_back(entry.path().filename().string());
+  repaired.stillALink = fs::is_symlink(directory.path() / name);
+  repaired.mode = fs::status(directory.path() / "shared/tirmo.cfg").permissions();
+  return repaired;
+}
+
+// Each repair the report suggests repairs the file through its link and keeps its mode: the
+// file then passes the checker without a warning, and nothing is left behind.
+TEST(CheckReport, SuggestedRepairsWork) {
+  for (const char* broken :
+       {"lf_line_ends.cfg", "cr_line_ends.cfg", "utf8.cfg", "ctrl_z_before_last_marker.cfg",
+        "byte_order_mark.cfg", "utf8_with_byte_order_mark.cfg"}) {
+    SCOPED_TRACE(broken);
+    testing::TempDir directory;
+    const Repaired repaired = runRepair(directory, broken);
+    EXPECT_EQ(repaired.status, 0) << repaired.repair << "\n" << repaired.errors;
     std::ostringstream after;
-    EXPECT_EQ(checkTariffFiles({name}, {.utf8 = true, .strict = true}, after, err), 0)
-        << broken << ": " << repairs.front() << "\n"
+    std::ostringstream err;
+    EXPECT_EQ(checkTariffFiles({"-hinnat.cfg"}, {.strict = true}, after, err), 0)
+        << repaired.repair << "\n"
         << after.str();
-    EXPECT_EQ(err.str(), "") << broken;
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(repaired.leftOver.empty()) << ::testing::PrintToString(repaired.leftOver);
+    EXPECT_TRUE(repaired.stillALink) << repaired.repair;
+    EXPECT_EQ(repaired.mode,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+}
+
+// A repair whose step fails (the file changed since the report, and is no UTF-8 any more) leaves
+// the file as it was and nothing behind.
+TEST(CheckReport, RepairThatFailsLeavesTheFileAsItWas) {
+  testing::TempDir directory;
+  const Repaired repaired = runRepair(directory, "utf8.cfg", "\xFF");
+  EXPECT_NE(repaired.status, 0) << repaired.repair;
+  EXPECT_EQ(repaired.file, testing::fileBytes(fixture("utf8.cfg")) + "\xFF");
+  EXPECT_TRUE(repaired.leftOver.empty()) << ::testing::PrintToString(repaired.leftOver);
+}
+
+// Standard input told as what it is, and read in its turn: what it cannot be read as gets its one
+// line, and a file named before it is reported before it is read.
+TEST(CheckReport, StandardInputAsWhatItIs) {
+  testing::TempDir directory;
+  directory.write("hinnat.cfg", testing::TariffFixture{}.bytes());
+  const struct {
+    const char* what;
+    const char* script;  // run by bash with the program's words as "$@"
+    const char* shows;   // on the error stream, or the output's
+  } cases[] = {
+      {"a directory", "\"$@\" --check - < /",
+       "tirmo: -: standard input is a directory, not a tariff file\n"},
+      {"closed", "\"$@\" --check - <&-", "tirmo: -: standard input is closed\n"},
+      {"read already", "\"$@\" --check --quiet - - < hinnat.cfg",
+       "tirmo: -: standard input was read already, for the - before this one\n"},
+      // A pseudo-terminal of script(1)'s as standard input, the file typed into it and ended.
+      {"the terminal", R"((printf '# vain\r\n25\r\n'; sleep 0.5; printf '\004') |
+script -qec "$(printf '%q ' "$@") --check --quiet -" /dev/null |
+grep -q '^tirmo: -: standard input is the terminal: type the tariff file there' &&
+echo 'told it reads the terminal' >&2)",
+       "told it reads the terminal\n"},
+      {"a file named before it", R"(mkfifo in && { "$@" --check hinnat.cfg - < in > out & }
+exec 3> in
+for i in $(seq 200); do grep -q '^hinnat.cfg: tirmo reads' out && break; sleep 0.05; done
+grep -q '^hinnat.cfg: tirmo reads' out && echo 'reported before standard input ended' >&2
+exec 3>&-; wait)",
+       "reported before standard input ended\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> command = {"bash", "-c", c.script, "bash"};
+    for (const std::string& word : testing::programCommand())
+      command.push_back(word);
+    const testing::ProcessResult result = runProcess(command, kEnvironment);
+    EXPECT_EQ(result.errors, c.shows) << c.what << "\n" << result.output;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +80,20 @@ TEST(FileSystem, TellsWhatStandsAtAPath) {
 TEST(FileSystem, WholeFileReadErrorIsADeviceError) {
   if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem to fail a read";
   EXPECT_EQ(failureOf([] { files::readWholeFile("/proc/self/mem"); }), FailureNumber::DeviceError);
+}
+
+// A regular file ends where it ended when it was opened: what is written to it meanwhile is not
+// read, so that one that grows all the while still ends.
+TEST(FileSystem, FileReadToTheSizeItHadWhenOpened) {
+  TempDir directory;
+  directory.write("growing", "first");
+  files::InputFile file("growing");
+  std::ofstream(directory.path() / "growing", std::ios::app) << " and more";
+  char buffer[64];
+  std::string read;
+  while (const std::size_t count = file.read(buffer, sizeof buffer))
+    read.append(buffer, count);
+  EXPECT_EQ(read, "first");
 }
 
 TEST(FileSystem, ListsTheNamesOfADirectoryWithoutItselfAndItsParent) {

@@ -152,7 +152,9 @@ const LanguageCase kCases[] = {
      {"--check", kMarkerInSmallLetters},
      1,
      Stream::Output,
-     ":18: note: '# muut yksik\\x94t' n\xe4ytt\xe4\xe4 otsikolta, mutta otsikon kirjaimet on "
+     // The file's text and the messages both in the locale's own letters.
+     ":18: note: '# muut yksik\xF6"
+     "t' n\xe4ytt\xe4\xe4 otsikolta, mutta otsikon kirjaimet on "
      "kirjoitettava samalla kirjainkoolla\n"},
     {"CheckOneWarningInFinnish",
      {kLocales, "LANG=fi_FI.UTF-8"},
@@ -211,6 +213,8 @@ TEST(Language, CheckerReportKeepsTheToolsFormInFinnish) {
     const std::vector<std::string> englishLines = linesOf(english.output);
     const std::vector<std::string> finnishLines = linesOf(finnish.output);
     ASSERT_EQ(finnishLines.size(), englishLines.size()) << fixture << ":\n" << finnish.output;
+    ASSERT_FALSE(englishLines.empty()) << fixture << ": no report:\n"
+                                       << english.errors << finnish.errors;
     for (std::size_t at = 0; at + 1 < englishLines.size(); ++at) {
       std::smatch inEnglish;
       std::smatch inFinnish;

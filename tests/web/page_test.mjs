@@ -232,6 +232,9 @@ describe("the page", () => {
     }, { polling: "raf" });
     console.log(`first frame ${Math.round(await firstFrame.jsonValue())} ms after navigation`);
     await waitForGolden(page, "first_screen");
+    // What a screen reader is told: xterm.js's accessibility tree holds the screen's text.
+    await page.waitForFunction(() =>
+      document.querySelector(".xterm-accessibility-tree")?.textContent.includes("Montako puhelua"));
     // How many animation frames after a key its answer is on the screen.
     const frames = await page.evaluate(() => new Promise((resolve) => {
       const buffer = window.tirmo.terminal.buffer.active;
@@ -302,11 +305,17 @@ describe("the page", () => {
     await close();
   });
 
-  test("starts with the network off after one visit", async () => {
+  test("is installable, and starts with the network off after one visit", async () => {
     const { page, close } = await openPage();
     await page.goto(address);
     await waitForGolden(page, "first_screen");
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const browserSide = await page.createCDPSession();
+    const { installabilityErrors } = await browserSide.send("Page.getInstallabilityErrors");
+    // Each test's browser context is an incognito one, where nothing is installed: that alone
+    // the page cannot help.
+    const against = installabilityErrors.filter((error) => error.errorId !== "in-incognito");
+    assert.deepEqual(against, [], "the browser finds nothing in the page against installing it");
     await page.setOfflineMode(true);
     await page.reload();
     await waitForGolden(page, "first_screen");
@@ -315,8 +324,8 @@ describe("the page", () => {
     await close();
   });
 
-  test("the check view reports on the tariff file as text, with the page's labels in the " +
-       "browser's language, and converts an LF-ended file", async () => {
+  test("the check view reports on the tariff file as text in the browser's language, and " +
+       "converts an LF-ended file", async () => {
     const { page, close } = await openPage({ languages: ["fi-FI", "fi", "en"] });
     await page.goto(address);
     await waitForGolden(page, "first_screen");
@@ -328,7 +337,8 @@ describe("the page", () => {
     const report = await page.$eval("#report", (element) => element.textContent);
     const markup = await page.$eval("#report", (element) => element.children.length);
     assert.equal(markup, 0, "the report is text");
-    assert.match(report, /unix\.cfg|tirmo\.cfg/);
+    assert.match(report, /tirmo\.cfg:1: warning: .*LF/);
+    assert.match(report, /tiedosto/, "the report is in the browser's language, Finnish");
     assert.equal(await page.$eval("#convert", (element) => element.hidden), false);
     await page.click("#convert");
     await page.waitForFunction(() => document.getElementById("convert").hidden);
