@@ -50,12 +50,26 @@ constexpr std::string_view kLineDrawing =
 
 static_assert(kCharacters.size() == 256 && kLineDrawing.size() == 256, "one entry per code");
 
+// ISO 8859-1 is Unicode's first 256 characters; ISO 8859-15 puts other characters in eight of its
+// places (€ Š š Ž ž Œ œ Ÿ), taking from it ¤ ¦ ¨ ´ ¸ ¼ ½ ¾.
+constexpr std::u32string_view kNotInLatin9 = U"¤¦¨´¸¼½¾";
+
+// The set's byte for a character, where the set has it beyond ASCII; 0 where it has not.
+unsigned char eightBitByte(char32_t character, EightBitSet set) {
+  if (set == EightBitSet::None || character < 0xA0 || character > 0xFF) return 0;
+  if (set == EightBitSet::Latin9 && kNotInLatin9.find(character) != std::u32string_view::npos)
+    return 0;
+  return static_cast<unsigned char>(character);
+}
+
 // The letters of the program's texts that are not ASCII.
 constexpr std::u32string_view kFinnishLetters = U"äöåÄÖÅ";
 
 }  // namespace
 
-NarrowGlyph narrowGlyph(std::uint8_t code) {
+NarrowGlyph narrowGlyph(std::uint8_t code, EightBitSet set) {
+  if (const unsigned char byte = eightBitByte(common::cp437::toCodePoint(code), set); byte != 0)
+    return {static_cast<char>(byte), false};
   return {kCharacters[code], kLineDrawing[code] == 'L'};
 }
 
@@ -68,7 +82,8 @@ std::string forTerminal(std::string_view utf8, const TerminalTraits& traits) {
     char32_t letter = 0;
     const std::size_t length = common::cp437::decodeUtf8(utf8, letter);
     if (length != 0 && kFinnishLetters.find(letter) != std::u32string_view::npos) {
-      text.push_back(narrowGlyph(common::cp437::fromCodePoint(letter)).character);
+      text.push_back(
+          narrowGlyph(common::cp437::fromCodePoint(letter), traits.eightBitSet).character);
       utf8.remove_prefix(length);
     } else {
       text.push_back(utf8.front());

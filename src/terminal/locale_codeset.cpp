@@ -10,6 +10,16 @@ bool isSet(const char* value) {
   return value != nullptr && *value != '\0';
 }
 
+// Lower case, without the separators that spellings of one codeset differ by.
+std::string folded(std::string_view codeset) {
+  std::string folded;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_')
+      folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return folded;
+}
+
 }  // namespace
 
 std::string_view localeNameFrom(const char* lcAll, const char* lcCtype, const char* lang) {
@@ -27,11 +37,14 @@ std::optional<std::string_view> statedCodeset(std::string_view localeName) {
 }
 
 bool isUtf8(std::string_view codeset) {
-  std::string folded;
-  for (const char c : codeset) {
-    if (c != '-') folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return folded == "utf8";
+  return folded(codeset) == "utf8";
+}
+
+EightBitSet eightBitSetOf(std::string_view codeset) {
+  const std::string name = folded(codeset);
+  if (name == "iso88591" || name == "latin1") return EightBitSet::Latin1;
+  if (name == "iso885915" || name == "latin9") return EightBitSet::Latin9;
+  return EightBitSet::None;
 }
 
 }  // namespace tirmo::terminal

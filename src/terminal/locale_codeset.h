@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "terminal/terminal_traits.h"
+
 namespace tirmo::terminal {
 
 // The locale of the character data, from the environment's values (nullptr when unset): the first
@@ -17,6 +19,9 @@ std::optional<std::string_view> statedCodeset(std::string_view localeName);
 
 // UTF-8 however it is spelt (UTF-8, utf8, UTF8 and so on).
 bool isUtf8(std::string_view codeset);
+
+// ISO 8859-1 or ISO 8859-15 however spelt (ISO-8859-15, iso885915, LATIN-9 and so on), else None.
+EightBitSet eightBitSetOf(std::string_view codeset);
 
 // The C locale's character set, by the name the C library gives it.
 inline constexpr std::string_view kAsciiCodeset = "ANSI_X3.4-1968";

@@ -199,7 +199,7 @@ RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(tra
       blank_[code] = glyph == " ";
       glyphLength_[code] = static_cast<std::uint8_t>(glyph.size());
     } else {
-      const NarrowGlyph glyph = narrowGlyph(character);
+      const NarrowGlyph glyph = narrowGlyph(character, traits_.eightBitSet);
       blank_[code] = glyph.character == ' ' && !glyph.lineDrawing;
       glyphLength_[code] = 1;
     }
@@ -385,7 +385,7 @@ void RowPlanner::writeCell(std::string& out, TerminalState& state,
   if (traits_.utf8) {
     common::cp437::appendUtf8(out, common::cp437::toCodePoint(cell.character));
   } else {
-    const NarrowGlyph glyph = narrowGlyph(cell.character);
+    const NarrowGlyph glyph = narrowGlyph(cell.character, traits_.eightBitSet);
     if (glyph.lineDrawing != state.lineDrawing) {
       out += glyph.lineDrawing ? kLineDrawingSet : kAsciiSet;
       state.lineDrawing = glyph.lineDrawing;

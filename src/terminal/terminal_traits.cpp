@@ -20,6 +20,7 @@ bool drawsPictures(const char* term) {
 TerminalTraits detectTraits(std::string_view codeset, const char* colorterm, const char* term) {
   TerminalTraits traits;
   traits.utf8 = isUtf8(codeset);
+  traits.eightBitSet = eightBitSetOf(codeset);
   std::string_view colours = colorterm != nullptr ? colorterm : "";
   if (colours == "truecolor" || colours == "24bit") {
     traits.colours = ColourDepth::TrueColour;

@@ -489,10 +489,12 @@ TEST(Keys, ANameTypedInIso8859_15IsTheDirectorysName) {
   const std::string path = started.directory.path().relative_path().string() + "/P\xe4iv\xe4";
   pane.typeKeys("x");
   pane.typeBytes(path);
+  // The field shows ä as ISO 8859-15's byte, which tmux, taking UTF-8 alone, leaves out of its
+  // screen: what it reads of "Päivä" is "Piv" (the letters themselves are judged in an emulator of
+  // that set, tests/terminal/renderer_test.cpp).
   const PaneScreen typed =
-      pane.waitFor([](const PaneScreen& screen) { return screen.text.at(5).ends_with("/Paiva"); });
-  EXPECT_EQ(typed.text.at(5),
-            "C:\\" + started.directory.path().relative_path().string() + "/Paiva");
+      pane.waitFor([](const PaneScreen& screen) { return screen.text.at(5).ends_with("/Piv"); });
+  EXPECT_EQ(typed.text.at(5), "C:\\" + started.directory.path().relative_path().string() + "/Piv");
   pane.typeKeys("\r");
   const PaneScreen first = pane.waitFor([](const PaneScreen& screen) {
     return screen.text.at(5).find("Montako puhelua soitit?") != std::string::npos;

@@ -656,12 +656,12 @@ const Row kTerminalRows[] = {
      {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], bytes("\xe4"), waitForText("C:\\ä"),
       sendSignal(SIGTERM)},
      {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
-    // In ISO 8859-15 ä is one byte; the screens go out without UTF-8, the letters as their base
-    // letters.
+    // In ISO 8859-15 ä is one byte; the screens go out without UTF-8, the letters as that set's
+    // bytes, which tmux (UTF-8 alone) leaves out of what it reads: "Päivä" reads "Piv".
     {"PaivaTypedInIso8859_15",
      {.environment = {"LC_ALL=fi_FI.ISO-8859-15"}},
-     {waitForText("Tarvittavia tiedostoja ei loydy"), keys("x"), bytes("P\xe4iv\xe4"),
-      waitForText("C:\\Paiva"), sendSignal(SIGTERM)},
+     {waitForText("Tarvittavia tiedostoja ei"), keys("x"), bytes("P\xe4iv\xe4"),
+      waitForText("C:\\Piv"), sendSignal(SIGTERM)},
      {128 + SIGTERM, Terminal::AsFound, "", 26, kUnchanged}},
     // A directory its user's shell named in ISO 8859-15, the tariff file in it: typed in that
     // terminal at the directory question, it is found, and the first question follows.
@@ -669,7 +669,7 @@ const Row kTerminalRows[] = {
      {.files = tariffsAnd({}),
       .environment = {"LOCPATH=" TIRMO_LOCPATH, "LC_ALL=fi_FI.ISO-8859-15"},
       .prelude = "d=$(printf 'P\\344iv\\344') && mkdir \"$d\" && mv tirmo.cfg \"$d\""},
-     {waitForText("Tarvittavia tiedostoja ei loydy"), keys("x"), typedFromTheRoot("P\xe4iv\xe4\r"),
+     {waitForText("Tarvittavia tiedostoja ei"), keys("x"), typedFromTheRoot("P\xe4iv\xe4\r"),
       waitForText(kCountQuestion), keys("\x1b")},
      {0, Terminal::AsFound, "", 26, Files{{"P\xe4iv\xe4", "(a directory)"}}}},
     // The longest notice that fits, broken between words and never inside a size; on one cell

@@ -1,5 +1,6 @@
 #include "support/emulated_terminal.h"
 
+#include <iconv.h>
 #include <vterm.h>
 
 #include <array>
@@ -43,12 +44,40 @@ std::optional<int> textModeColour(const VTermColor& colour, ColourDepth depth) {
 // The DEC special graphics set, as terminals show its characters ` to ~.
 constexpr std::u32string_view kLineDrawing = U"◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·";
 
-// The code page 437 character a terminal shows for a code: the code itself with UTF-8, else the
-// character of its narrow glyph, from the line drawing set where the glyph says so.
-std::uint8_t shownCharacter(std::uint8_t code, bool utf8) {
+// The characters of an 8-bit set's bytes above 127, as the C library decodes them; 0 for a byte
+// that is no character (the C1 controls).
+std::u32string eightBitCharacters(terminal::EightBitSet set) {
+  std::u32string characters(256, U'\0');
+  if (set == terminal::EightBitSet::None) return characters;
+  const char* name = set == terminal::EightBitSet::Latin1 ? "ISO-8859-1" : "ISO-8859-15";
+  const iconv_t conversion = iconv_open("UTF-32LE", name);
+  if (conversion == reinterpret_cast<iconv_t>(-1)) return characters;
+  for (int byte = 0xA0; byte <= 0xFF; ++byte) {
+    char in = static_cast<char>(byte);
+    unsigned char out[4] = {};
+    char* inAt = &in;
+    char* outAt = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    if (iconv(conversion, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1)) {
+      characters[static_cast<std::size_t>(byte)] =
+          static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    }
+  }
+  iconv_close(conversion);
+  return characters;
+}
+
+// The code page 437 character a terminal shows for a code: the code itself with UTF-8 or where the
+// terminal's 8-bit set has the character, else the character of its narrow glyph, from the line
+// drawing set where the glyph says so.
+std::uint8_t shownCharacter(std::uint8_t code, const terminal::TerminalTraits& traits,
+                            std::u32string_view eightBit) {
   if (code == 0) return ' ';
-  if (utf8) return code;
-  const terminal::NarrowGlyph glyph = terminal::narrowGlyph(code);
+  if (traits.utf8) return code;
+  if (eightBit.find(common::cp437::toCodePoint(code), 0xA0) != std::u32string_view::npos)
+    return code;
+  const terminal::NarrowGlyph glyph = terminal::narrowGlyph(code, terminal::EightBitSet::None);
   if (!glyph.lineDrawing) return static_cast<std::uint8_t>(glyph.character);
   return common::cp437::fromCodePoint(
       kLineDrawing.at(static_cast<std::size_t>(glyph.character - '`')));
@@ -103,11 +132,16 @@ struct EmulatedTerminal::Callbacks {
 EmulatedTerminal::EmulatedTerminal(terminal::TerminalTraits traits, int rows, int columns)
     : traits_(traits),
       vterm_(vterm_new(rows, columns), vterm_free),
-      parser_(vterm_new(rows, columns), vterm_free) {
+      parser_(vterm_new(rows, columns), vterm_free),
+      eightBit_(
+          eightBitCharacters(traits.utf8 ? terminal::EightBitSet::None : traits.eightBitSet)) {
   static const VTermParserCallbacks parsed{nullptr, nullptr, nullptr, Callbacks::parsedSequence,
                                            nullptr, nullptr, nullptr};
   vterm_parser_set_callbacks(parser_.get(), &parsed, this);
-  vterm_set_utf8(vterm_.get(), traits.utf8 ? 1 : 0);
+  // Debian 12's libvterm reads the bytes above 127 of its 8-bit mode through its ASCII set (0xE4 as
+  // 'd') and knows no Latin set to choose instead: a terminal of 8-bit letters is emulated as one
+  // behind a converter, the bytes decoded by the C library and the emulator taking UTF-8.
+  vterm_set_utf8(vterm_.get(), traits.utf8 || decodesEightBit() ? 1 : 0);
   VTermScreen* vtermScreen = vterm_obtain_screen(vterm_.get());
   static const VTermScreenCallbacks screenCallbacks{
       nullptr, nullptr, nullptr, Callbacks::setTermProp, nullptr, nullptr, nullptr, nullptr};
@@ -120,8 +154,28 @@ EmulatedTerminal::EmulatedTerminal(terminal::TerminalTraits traits, int rows, in
 
 EmulatedTerminal::~EmulatedTerminal() = default;
 
+bool EmulatedTerminal::decodesEightBit() const {
+  return eightBit_.find_first_not_of(U'\0') != std::u32string::npos;
+}
+
 void EmulatedTerminal::replay(std::string_view bytes) {
-  vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
+  if (decodesEightBit()) {
+    std::string decoded;
+    for (const char byte : bytes) {
+      const auto code = static_cast<unsigned char>(byte);
+      if (code < 0x80) {
+        decoded.push_back(byte);
+      } else if (eightBit_[code] != 0) {
+        common::cp437::appendUtf8(decoded, eightBit_[code]);
+      } else {
+        // A C1 control, which a terminal in 8-bit mode obeys.
+        problems_ += "a byte that is no character of the set: " + std::to_string(code) + "\n";
+      }
+    }
+    vterm_input_write(vterm_.get(), decoded.data(), decoded.size());
+  } else {
+    vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
+  }
   vterm_input_write(parser_.get(), bytes.data(), bytes.size());
 }
 
@@ -182,7 +236,7 @@ display::ScreenImage EmulatedTerminal::picture() const {
 std::string EmulatedTerminal::differencesFrom(const display::ScreenImage& image) const {
   display::ScreenImage expected = image;
   for (auto& cell : expected.cells)
-    cell.character = shownCharacter(cell.character, traits_.utf8);
+    cell.character = shownCharacter(cell.character, traits_, eightBit_);
   display::ScreenImage shown = blanksAsExpected(expected, picture());
   std::string differences = problems_;
   differences += describeDifferences(expected, shown, image.cursorVisible);

@@ -20,6 +20,8 @@ class EmulatedTerminal {
  public:
   // The colours are read back as the depth sends them: the 16 basic colours, entries of the
   // 256-colour palette or exact 24-bit colours; any other kind is a problem.
+  // A terminal without UTF-8 shows its 8-bit set's letters (ISO 8859-1 or -15) where the traits
+  // name one, as the C library decodes that set.
   explicit EmulatedTerminal(terminal::TerminalTraits traits, int rows = display::kRows,
                             int columns = display::kColumns);
   ~EmulatedTerminal();
@@ -53,9 +55,11 @@ class EmulatedTerminal {
 
  private:
   struct Callbacks;
+  bool decodesEightBit() const;
   terminal::TerminalTraits traits_;
   std::unique_ptr<VTerm, void (*)(VTerm*)> vterm_;
   std::unique_ptr<VTerm, void (*)(VTerm*)> parser_;  // the same bytes, only parsed
+  std::u32string eightBit_;  // the terminal's 8-bit set, byte by byte, when it has letters
   std::size_t erasures_ = 0;
   bool cursorShown_ = true;
   mutable std::string problems_;

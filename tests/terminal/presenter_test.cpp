@@ -51,8 +51,9 @@ class Healing : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(Healing, TheNextFrameShowsThePicture) {
   const Interruption& interruption = GetParam();
-  for (const bool utf8 : {true, false}) {
-    const TerminalTraits traits{utf8, ColourDepth::Basic};
+  for (const TerminalTraits traits :
+       {TerminalTraits{true, ColourDepth::Basic}, TerminalTraits{false, ColourDepth::Basic},
+        TerminalTraits{false, ColourDepth::Basic, true, EightBitSet::Latin9}}) {
     Presenter presenter(traits, display::kColumns, display::kRows);
     EmulatedTerminal terminal(traits);
     const ScreenImage first = picture("╔═ Määrä ═╗", 0x19);
@@ -80,7 +81,8 @@ TEST_P(Healing, TheNextFrameShowsThePicture) {
     terminal.replay(presenter.present(second));
     presenter.written(true);
     EXPECT_EQ(terminal.differencesFrom(second), "")
-        << interruption.name << (utf8 ? ", UTF-8" : ", no UTF-8");
+        << interruption.name << (traits.utf8 ? ", UTF-8" : ", no UTF-8")
+        << (traits.eightBitSet == EightBitSet::Latin9 ? ", ISO 8859-15" : "");
   }
 }
 
@@ -120,8 +122,7 @@ TEST(GivingBack, ChoosesTheOrdinaryCharacterSet) {
 }
 
 // The notice's rows as the terminal shows them, blanks at their ends dropped.
-std::vector<std::string> noticeShown(int columns, int rows) {
-  const TerminalTraits traits{true, ColourDepth::Basic};
+std::vector<std::string> noticeShown(TerminalTraits traits, int columns, int rows) {
   Presenter presenter(traits, columns, rows);
   EmulatedTerminal terminal(traits, rows, columns);
   terminal.replay(presenter.update());
@@ -157,10 +158,16 @@ TEST(SizeNotice, FitsEveryTerminalTooSmall) {
       {4, 3, {"", "", ""}},
       {1, 1, {""}},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> shown = noticeShown(c.columns, c.rows);
-    shown.resize(c.lines.size());
-    EXPECT_EQ(shown, c.lines) << c.columns << " x " << c.rows;
+  // A terminal of ISO 8859-15 letters shows the notice's ä as well.
+  for (const TerminalTraits traits :
+       {TerminalTraits{true, ColourDepth::Basic},
+        TerminalTraits{false, ColourDepth::Basic, true, EightBitSet::Latin9}}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> shown = noticeShown(traits, c.columns, c.rows);
+      shown.resize(c.lines.size());
+      EXPECT_EQ(shown, c.lines) << c.columns << " x " << c.rows
+                                << (traits.utf8 ? "" : " in ISO 8859-15");
+    }
   }
 }
 

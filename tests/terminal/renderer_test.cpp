@@ -20,16 +20,23 @@ using display::ScreenImage;
 using testing::EmulatedTerminal;
 
 constexpr TerminalTraits kEveryTraits[] = {
-    {true, ColourDepth::Basic, true},       {true, ColourDepth::Palette256, true},
-    {true, ColourDepth::TrueColour, true},  {false, ColourDepth::Basic, true},
-    {false, ColourDepth::Palette256, true}, {false, ColourDepth::TrueColour, true},
-    {true, ColourDepth::TrueColour, false}, {false, ColourDepth::Basic, false},
+    {true, ColourDepth::Basic, true},
+    {true, ColourDepth::Palette256, true},
+    {true, ColourDepth::TrueColour, true},
+    {false, ColourDepth::Basic, true},
+    {false, ColourDepth::Palette256, true},
+    {false, ColourDepth::TrueColour, true},
+    {true, ColourDepth::TrueColour, false},
+    {false, ColourDepth::Basic, false},
+    {false, ColourDepth::Basic, true, EightBitSet::Latin9},
+    {false, ColourDepth::Palette256, false, EightBitSet::Latin1},
 };
 
 std::string describe(TerminalTraits traits) {
   static const char* const kDepths[] = {"basic colours", "256 colours", "24-bit colours"};
+  static const char* const kSets[] = {"", "ISO 8859-1, ", "ISO 8859-15, "};
   return std::string(traits.utf8 ? "UTF-8, " : "no UTF-8, ") +
-         kDepths[static_cast<int>(traits.colours)] +
+         kSets[static_cast<int>(traits.eightBitSet)] + kDepths[static_cast<int>(traits.colours)] +
          (traits.backgroundErase ? "" : ", erasing in default colours");
 }
 
@@ -184,26 +191,34 @@ TEST(RendererTest, WhatLooksTheSameWritesNothing) {
 }
 
 // Each code page 437 character as the terminal shows it, read back as text: without UTF-8 the
-// lines come from the line drawing set, single for double, and letters lose their accents.
+// lines come from the line drawing set, single for double, and letters are the terminal's 8-bit
+// set's where it has them, else lose their accents.
 TEST(RendererTest, CharactersAsTheTerminalShowsThem) {
   struct Case {
     bool utf8;
+    EightBitSet set;
     const char* written;  // readable code page 437 text
     const char* shown;
   };
+  using enum EightBitSet;
   const Case cases[] = {
-      {true, "╔═╦╗║╠╬╣╚╩╝┌─┬┐│├┼┤└┴┘", "╔═╦╗║╠╬╣╚╩╝┌─┬┐│├┼┤└┴┘"},
-      {true, "äöÄÖåÅéü☺♦⌂▒█▄▀■°±£·", "äöÄÖåÅéü☺♦⌂▒█▄▀■°±£·"},
-      {false, "┌─┬┐│├┼┤└┴┘", "┌─┬┐│├┼┤└┴┘"},
-      {false, "╔═╦╗║╠╬╣╚╩╝", "┌─┬┐│├┼┤└┴┘"},
-      {false, "╒╕╘╛╓╖╙╜", "┌┐└┘┌┐└┘"},
-      {false, "░▒▓█▄▀■", "▒▒▒####"},
-      {false, "äöÄÖåÅéü☺", "aoAOaAeuo"},
-      {false, "°±£·", "°±£·"},
-      {false, "a║b═c", "a│b─c"},
+      {true, None, "╔═╦╗║╠╬╣╚╩╝┌─┬┐│├┼┤└┴┘", "╔═╦╗║╠╬╣╚╩╝┌─┬┐│├┼┤└┴┘"},
+      {true, None, "äöÄÖåÅéü☺♦⌂▒█▄▀■°±£·", "äöÄÖåÅéü☺♦⌂▒█▄▀■°±£·"},
+      {false, None, "┌─┬┐│├┼┤└┴┘", "┌─┬┐│├┼┤└┴┘"},
+      {false, None, "╔═╦╗║╠╬╣╚╩╝", "┌─┬┐│├┼┤└┴┘"},
+      {false, None, "╒╕╘╛╓╖╙╜", "┌┐└┘┌┐└┘"},
+      {false, None, "░▒▓█▄▀■", "▒▒▒####"},
+      {false, None, "äöÄÖåÅéü☺", "aoAOaAeuo"},
+      {false, None, "°±£·", "°±£·"},
+      {false, None, "a║b═c", "a│b─c"},
+      {false, Latin9, "Päivä ÄÖÅ åéüÇñß¿«»", "Päivä ÄÖÅ åéüÇñß¿«»"},
+      {false, Latin9, "╔═╗│ä│╚═╝", "┌─┐│ä│└─┘"},
+      {false, Latin9, "½¼°±£·¶§", "%%°±£·¶§"},
+      {false, Latin9, "☺⌂▒█", "o^▒#"},
+      {false, Latin1, "½¼äö", "½¼äö"},
   };
   for (const auto& c : cases) {
-    Replay replay({c.utf8, ColourDepth::Basic});
+    Replay replay({c.utf8, ColourDepth::Basic, true, c.set});
     ScreenImage image;
     const std::string written = common::cp437::fromUtf8(c.written);
     for (std::size_t i = 0; i < written.size(); ++i)

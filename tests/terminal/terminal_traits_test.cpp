@@ -21,6 +21,7 @@ struct Case {
   const char* term;
   bool utf8;
   ColourDepth colours;
+  EightBitSet eightBitSet = EightBitSet::None;
 };
 
 std::string describe(const Case& c) {
@@ -35,7 +36,14 @@ TEST(TerminalTraitsTest, FromTheCodesetAndTheEnvironment) {
       {"UTF-8", nullptr, "xterm", true, Basic},
       {"utf8", nullptr, "xterm", true, Basic},
       {"Utf-8", nullptr, "xterm", true, Basic},
-      {"ISO-8859-15", nullptr, "xterm", false, Basic},
+      {"ISO-8859-15", nullptr, "xterm", false, Basic, EightBitSet::Latin9},
+      {"iso885915", nullptr, "xterm", false, Basic, EightBitSet::Latin9},
+      {"LATIN-9", nullptr, "xterm", false, Basic, EightBitSet::Latin9},
+      {"ISO-8859-1", nullptr, "xterm", false, Basic, EightBitSet::Latin1},
+      {"ISO8859-1", nullptr, "xterm", false, Basic, EightBitSet::Latin1},
+      {"ISO-8859-2", nullptr, "xterm", false, Basic},
+      {"ISO-8859-155", nullptr, "xterm", false, Basic},
+      {"KOI8-R", nullptr, "xterm", false, Basic},
       {"ANSI_X3.4-1968", nullptr, nullptr, false, Basic},
       {"", nullptr, "xterm", false, Basic},
       {"UTF-8", "truecolor", "xterm-256color", true, TrueColour},
@@ -48,6 +56,7 @@ TEST(TerminalTraitsTest, FromTheCodesetAndTheEnvironment) {
     TerminalTraits traits = detectTraits(c.codeset, c.colorterm, c.term);
     EXPECT_EQ(traits.utf8, c.utf8) << describe(c);
     EXPECT_EQ(traits.colours, c.colours) << describe(c);
+    EXPECT_EQ(traits.eightBitSet, c.eightBitSet) << describe(c);
   }
 }
 
