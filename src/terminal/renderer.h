@@ -5,6 +5,7 @@
 // in as few bytes as the row planner finds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "display/screen_image.h"
@@ -32,21 +33,29 @@ class Renderer {
   void invalidate();
 
  private:
-  // What the terminal is known to have: its cells (blanks as the image had them) where valid, its
+  using Cells = decltype(display::ScreenImage::cells);
+
+  // What the terminal is known to have besides its cells: whether they are known (shown_), its
   // state, whether the cursor is shown (-1: not known).
   struct Known {
-    display::ScreenImage shown;
     bool shownValid = false;
     TerminalState state;
     int cursorShown = -1;
   };
 
-  void clear(std::string& out, Known& known, const display::ScreenImage& image) const;
+  display::Cell clear(std::string& out, TerminalState& state,
+                      const display::ScreenImage& image) const;
 
   TerminalTraits traits_;
   RowPlanner planner_;
   Known known_;
   Known planned_;  // what the last frame leaves, once written
+  // The cells the terminal shows (blanks as the image had them) where known_.shownValid, and the
+  // rows the last frame changed, as they will be once it is written: a key's frame copies the
+  // row or two it changes, not the whole screen.
+  Cells shown_;
+  Cells changed_;
+  std::uint32_t changedRows_ = 0;  // bit r - 1 for row r
 };
 
 }  // namespace tirmo::terminal
