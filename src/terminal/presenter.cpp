@@ -124,6 +124,7 @@ std::string Presenter::bytesFor(const display::ScreenImage& image) {
   } else if (hasImage_) {
     if (repaint_ || shows_ == kNotice) renderer_.invalidate();
     bytes += renderer_.frame(image);
+    framed_ = &image;
     shows_ = kPicture;
   } else if (shows_ == kNotice) {
     bytes.append(kClear);
@@ -136,16 +137,15 @@ std::string Presenter::bytesFor(const display::ScreenImage& image) {
 void Presenter::written(bool whole) {
   assert(awaitsWritten_ && "written() answers bytes given");
   awaitsWritten_ = false;
-  if (presented_ != nullptr) {
-    image_ = *presented_;
-    presented_ = nullptr;
-  }
-  if (whole) {
-    renderer_.written();
-  } else {
+  if (!whole) {
     renderer_.invalidate();
     repaint_ = true;
+  } else if (framed_ != nullptr) {
+    renderer_.written(*framed_);
   }
+  if (presented_ != nullptr) image_ = *presented_;
+  presented_ = nullptr;
+  framed_ = nullptr;
 }
 
 std::string Presenter::resetDisplay() {

@@ -75,8 +75,10 @@ class Presenter {
   Shows shows_ = kCleared;
   bool awaitsWritten_ = false;  // bytes given, and written() not yet told how they went
 
-  // The image the last present() gave, not yet kept in image_.
+  // The image the last present() gave, not yet kept in image_, and the one the last frame was
+  // made from, until written().
   const display::ScreenImage* presented_ = nullptr;
+  const display::ScreenImage* framed_ = nullptr;
 
   void giveBytes();
   std::string bytesFor(const display::ScreenImage& image);

@@ -35,10 +35,10 @@ void Renderer::invalidate() {
   changedRows_ = 0;
 }
 
-void Renderer::written() {
+void Renderer::written(const display::ScreenImage& image) {
   for (int row = 1; row <= display::kRows; ++row) {
     if ((changedRows_ >> (row - 1) & 1U) != 0) {
-      std::memcpy(&shown_[firstCellOf(row)], &changed_[firstCellOf(row)],
+      std::memcpy(&shown_[firstCellOf(row)], &image.cells[firstCellOf(row)],
                   kRowCells * sizeof(display::Cell));
     }
   }
@@ -46,9 +46,10 @@ void Renderer::written() {
   known_ = planned_;
 }
 
-// The frame keeps only the rows it changes (changed_), and written() copies those alone: a key's
+// The frame notes the rows it changes, and written() copies those alone from the image: a key's
 // frame copied the whole screen three times (the known cells into the next, the image into them,
-// the next into the planned), now one row, and its stack frame is 4 KB smaller.
+// the next into the planned), now one row; the renderer holds one screen instead of two, and its
+// frame's stack 4 KB less.
 std::string Renderer::frame(const display::ScreenImage& image) {
   std::string out;
   Known next = known_;
@@ -83,7 +84,6 @@ std::string Renderer::frame(const display::ScreenImage& image) {
     } else if (next.shownValid) {
       continue;
     }
-    std::memcpy(&changed_[firstCellOf(row)], wanted.data(), wanted.size_bytes());
     changedRows_ |= 1U << (row - 1);
   }
   next.shownValid = true;

@@ -23,8 +23,9 @@ class Renderer {
   // the writing left it. Nothing changed gives nothing. The terminal is taken to show image only
   // once the bytes are written(); until then the next frame starts from what it showed before.
   std::string frame(const display::ScreenImage& image);
-  // Every byte of the last frame reached the terminal.
-  void written();
+  // Every byte of the last frame reached the terminal; image is the one it was made from, as it was
+  // then. Only the rows it changed are taken from it.
+  void written(const display::ScreenImage& image);
 
   // What the terminal shows, its rendition, its cursor and its character set are not known (the
   // first frame, a display reset, a resize, a stop from outside, a frame not written whole): the
@@ -50,12 +51,11 @@ class Renderer {
   RowPlanner planner_;
   Known known_;
   Known planned_;  // what the last frame leaves, once written
-  // The cells the terminal shows (blanks as the image had them) where known_.shownValid, and the
-  // rows the last frame changed, as they will be once it is written: a key's frame copies the
-  // row or two it changes, not the whole screen.
+  // The cells the terminal shows (blanks as the image had them) where known_.shownValid: a key's
+  // frame compares the rows with them and then copies the row or two it changed, not the whole
+  // screen.
   Cells shown_;
-  Cells changed_;
-  std::uint32_t changedRows_ = 0;  // bit r - 1 for row r
+  std::uint32_t changedRows_ = 0;  // the rows the last frame changed: bit r - 1 for row r
 };
 
 }  // namespace tirmo::terminal

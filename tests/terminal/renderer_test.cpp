@@ -48,7 +48,7 @@ struct Replay {
   std::string show(const ScreenImage& image) {
     std::string bytes = renderer.frame(image);
     terminal.replay(bytes);
-    renderer.written();
+    renderer.written(image);
     return bytes;
   }
 
