@@ -247,36 +247,62 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   };
   auto at = [](int column) { return static_cast<std::size_t>(column); };
   std::array<bool, kColumns + 2> changed{};
-  std::array<std::uint8_t, kColumns + 2> nextChanged{};  // the first changed column after, 0: none
-  std::array<std::uint8_t, kColumns + 2> blanksEnd;      // the last of the blanks on one background
+  int firstChanged = 0;
   int lastChanged = 0;
-  for (int column = kColumns; column >= 1; --column) {
-    const display::Cell& here = cell(column);
-    changed[at(column)] = !shown || !looksSame(here, (*shown)[at(column - 1)]);
-    if (changed[at(column)] && lastChanged == 0) lastChanged = column;
+  for (int column = 1; column <= kColumns; ++column) {
+    // Most cells of a key's row are the same to the byte as the ones shown, which settles them.
+    if (shown) {
+      const display::Cell& was = (*shown)[at(column - 1)];
+      if (cell(column) == was || looksSame(cell(column), was)) continue;
+    }
+    changed[at(column)] = true;
+    if (firstChanged == 0) firstChanged = column;
+    lastChanged = column;
+  }
+  if (firstChanged == 0) return;
+  std::array<std::uint8_t, kColumns + 2> nextChanged{};  // the first changed column after, 0: none
+  for (int column = lastChanged - 1; column >= 1; --column) {
     nextChanged[at(column)] = changed[at(column + 1)] ? static_cast<std::uint8_t>(column + 1)
                                                       : nextChanged[at(column + 1)];
-    const bool continues =
-        column < kColumns && glyphs_[cell(column + 1).character].blank &&
-        display::backgroundOf(cell(column + 1).attribute) == display::backgroundOf(here.attribute);
-    blanksEnd[at(column)] =
-        continues ? blanksEnd[at(column + 1)] : static_cast<std::uint8_t>(column);
   }
-  const int firstChanged = changed[1] ? 1 : nextChanged[1];
-  if (firstChanged == 0) return;
-  // The row's attributes by their background.
+  // The last of the blanks on one background from a blank, found when first asked for and kept for
+  // each blank of the run: a key's plan asks about a few.
+  std::array<std::uint8_t, kColumns + 2> blanksEnd{};  // 0: not yet asked for
+  auto blanksFrom = [&](int column) -> int {
+    if (blanksEnd[at(column)] == 0) {
+      const int background = display::backgroundOf(cell(column).attribute);
+      int last = column;
+      while (last < kColumns && glyphs_[cell(last + 1).character].blank &&
+             display::backgroundOf(cell(last + 1).attribute) == background) {
+        ++last;
+      }
+      for (int blank = column; blank <= last; ++blank)
+        blanksEnd[at(blank)] = static_cast<std::uint8_t>(last);
+    }
+    return blanksEnd[at(column)];
+  };
+  // The row's attributes by their background, in the order the row has them; found when a blank
+  // first asks, which a key's plan often never does.
   struct Attributes {
     std::array<std::uint8_t, 32> attributes;  // sixteen foregrounds, blinking or not
     int count = 0;
   };
   std::array<Attributes, 8> attributesOn;
-  std::bitset<256> seen;
-  for (const display::Cell& here : wanted) {
-    if (seen.test(here.attribute)) continue;
-    seen.set(here.attribute);
-    Attributes& on = attributesOn[static_cast<std::size_t>(display::backgroundOf(here.attribute))];
-    on.attributes[static_cast<std::size_t>(on.count++)] = here.attribute;
-  }
+  bool attributesFound = false;
+  auto attributesOnBackground = [&](int background) -> const Attributes& {
+    if (!attributesFound) {
+      std::bitset<256> seen;
+      for (const display::Cell& here : wanted) {
+        if (seen[here.attribute]) continue;
+        seen[here.attribute] = true;
+        Attributes& on =
+            attributesOn[static_cast<std::size_t>(display::backgroundOf(here.attribute))];
+        on.attributes[static_cast<std::size_t>(on.count++)] = here.attribute;
+      }
+      attributesFound = true;
+    }
+    return attributesOn[static_cast<std::size_t>(background)];
+  };
 
   // Point c: the cells before column c are done and the cursor stands in column c; point
   // kColumns + 1 is past the last column, where the cursor's column is no longer known. A way
@@ -334,7 +360,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
                 makeStep(Step::kWrite, column, 0, rendition));
         }
         if (!blank || !traits_.backgroundErase) return;
-        const int last = blanksEnd[at(column)];
+        const int last = blanksFrom(column);
         if (last == kColumns) {
           finishHere(withRendition + kEraseToEndOfLine.size(), rendition,
                      makeStep(Step::kEraseLine, column, 0, rendition));
@@ -364,7 +390,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
                      backgroundHere) {
         writeOrErase(static_cast<std::uint8_t>(way.rendition));
       } else {
-        const auto& onBackground = attributesOn[static_cast<std::size_t>(backgroundHere)];
+        const Attributes& onBackground = attributesOnBackground(backgroundHere);
         for (int other = 0; other < onBackground.count; ++other)
           writeOrErase(onBackground.attributes[static_cast<std::size_t>(other)]);
       }
@@ -391,7 +417,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
         break;
       case Step::kErase:
         setRendition(out, state, step.rendition);
-        appendControlSequence(out, blanksEnd[at(step.column)] - step.column + 1, kEraseCharacters);
+        appendControlSequence(out, blanksFrom(step.column) - step.column + 1, kEraseCharacters);
         if (step.to != 0) moveCursor(out, state, {row, step.to});
         break;
       case Step::kEraseLine:
