@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -144,9 +143,9 @@ void readTariffsThrough(benchmark::State& state, Shape shape, const char* name) 
 void checkTariffsThrough(benchmark::State& state, Shape shape, const char* name) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
   fs::current_path(directoryWithFileOf(shape, name, bytes));
-  std::ostringstream report;
+  tirmo::check::ReportOutput report;
   for (auto _ : state) {
-    report.str({});
+    report.text.clear();
     benchmark::DoNotOptimize(tirmo::check::checkTariffFiles({}, {}, report, report));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));

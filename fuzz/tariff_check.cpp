@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -251,17 +250,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = input.rest();
   const std::string path = tirmo::fuzz::writeTariffFile(bytes);
   const tirmo::fuzz::InPrivateDirectory inside;
-  std::ostringstream out;
-  std::ostringstream err;
+  tirmo::check::ReportOutput out;
+  tirmo::check::ReportOutput err;
   const int status =
       tirmo::check::checkTariffFiles(named ? std::vector{path} : std::vector<std::string>{},
                                      {.output = {.charset = utf8 ? &tirmo::common::utf8Charset()
                                                                  : &tirmo::common::asciiCharset()}},
                                      out, err);
   check(status == (programReads() ? 0 : 1), "the checker's verdict is not the program's");
-  check(!out.str().empty() && err.str().empty(), "the checker reported nothing, or as an error");
-  if (!(utf8 ? tirmo::fuzz::validUtf8(out.str()) : tirmo::fuzz::ascii(out.str()))) {
-    std::fprintf(stderr, "%s", out.str().c_str());
+  check(!out.text.empty() && err.text.empty(), "the checker reported nothing, or as an error");
+  if (!(utf8 ? tirmo::fuzz::validUtf8(out.text) : tirmo::fuzz::ascii(out.text))) {
+    std::fprintf(stderr, "%s", out.text.c_str());
     tirmo::fuzz::violated("the report is not valid UTF-8, or not ASCII where that was asked for");
   }
   checkFindings(bytes, path, utf8, status);

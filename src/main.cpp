@@ -9,9 +9,7 @@
 #include <exception>
 #include <new>
 #include <optional>
-#include <ostream>
 #include <span>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -51,34 +49,13 @@ void report(std::string_view message, const tirmo::terminal::TerminalTraits& tra
   writeText(stderr, tirmo::messages::programLine(message), traits);
 }
 
-// Bytes already in the streams' character set, sent to stdout or stderr at each flush.
-class StreamInCharset final : public std::streambuf {
- public:
-  explicit StreamInCharset(std::FILE* stream) : stream_(stream) {}
-  ~StreamInCharset() override { sync(); }
-  StreamInCharset(const StreamInCharset&) = delete;
-  StreamInCharset& operator=(const StreamInCharset&) = delete;
-
- protected:
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    pending_.append(bytes, static_cast<std::size_t>(count));
-    return count;
-  }
-  int_type overflow(int_type byte) override {
-    if (!traits_type::eq_int_type(byte, traits_type::eof()))
-      pending_ += traits_type::to_char_type(byte);
-    return traits_type::not_eof(byte);
-  }
-  int sync() override {
-    tirmo::terminal::writeInStreamCharset(stream_, pending_);
-    pending_.clear();
-    return std::fflush(stream_) == 0 ? 0 : -1;
-  }
-
- private:
-  std::FILE* stream_;
-  std::string pending_;
-};
+// The checker's report, already in the streams' character set, sent to the stream at each flush.
+tirmo::check::ReportOutput reportTo(std::FILE* stream) {
+  return {{}, [stream](std::string_view bytes) {
+            tirmo::terminal::writeInStreamCharset(stream, bytes);
+            std::fflush(stream);
+          }};
+}
 
 // The exit status of what the command line asks for, when it is not the program itself.
 std::optional<int> answer(const tirmo::options::Command& command,
@@ -94,10 +71,8 @@ std::optional<int> answer(const tirmo::options::Command& command,
     case Action::Check: {
       // The report is the checker's own texts, file names and file text, which it writes in the
       // streams' character set; each file's part goes out as soon as it is complete.
-      StreamInCharset out(stdout);
-      StreamInCharset errors(stderr);
-      std::ostream report(&out);
-      std::ostream problems(&errors);
+      tirmo::check::ReportOutput report = reportTo(stdout);
+      tirmo::check::ReportOutput problems = reportTo(stderr);
       tirmo::check::OutputForm form{&tirmo::terminal::streamCharset(traits),
                                     [&traits](std::string_view utf8) {
                                       return tirmo::terminal::inStreamCharset(utf8, traits);

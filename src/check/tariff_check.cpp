@@ -66,9 +66,12 @@ std::string_view severityName(Severity severity) {
 // The lines of a file's report, each written out in the output's form as soon as it is made.
 class Report {
  public:
-  Report(const OutputForm& form, std::ostream& out) : form_(form), out_(out) {}
+  Report(const OutputForm& form, ReportOutput& out) : form_(form), out_(out) {}
 
-  void line(const ReportText& text) { out_ << written(text, form_) << '\n'; }
+  void line(const ReportText& text) {
+    out_.text += written(text, form_);
+    out_.text += '\n';
+  }
   void line(const std::string& name, LineNumber at, Severity severity, const ReportText& text) {
     line(ReportText::place(name) + ":" + std::to_string(at) + ": " +
          std::string(severityName(severity)) + ": " + text);
@@ -76,7 +79,7 @@ class Report {
 
  private:
   const OutputForm& form_;
-  std::ostream& out_;
+  ReportOutput& out_;
 };
 
 ReportText summary(const std::string& name, bool fails, std::size_t warnings, bool strict) {
@@ -104,7 +107,7 @@ ReportText summary(const std::string& name, bool fails, std::size_t warnings, bo
 
 // Checks one open file; returns its exit status.
 int checkOpen(tariff::TariffFile& file, const std::string& name, const CheckSettings& settings,
-              std::ostream& out) {
+              ReportOutput& out) {
   ReadRecord record;
   ReadListener listener(record);
   readRecorded(file, record, listener);
@@ -134,14 +137,16 @@ int checkOpen(tariff::TariffFile& file, const std::string& name, const CheckSett
 // The program's line on standard error about the file: the name is a report text, put into the
 // program's line as its message.
 void aboutFile(const std::string& name, const std::string& why, const CheckSettings& settings,
-               std::ostream& err) {
-  err << written(sentence(messages::programLine("{1}"), {ReportText::place(name) + ": " + why}),
-                 settings.output);
+               ReportOutput& err) {
+  err.text +=
+      written(sentence(messages::programLine("{1}"), {ReportText::place(name) + ": " + why}),
+              settings.output);
+  err.flush();
 }
 
 // Checks the file at path, or standard input when there is none; returns its exit status.
 int checkFile(const std::optional<std::string>& path, const std::string& name,
-              const CheckSettings& settings, std::ostream& out, std::ostream& err) {
+              const CheckSettings& settings, ReportOutput& out, ReportOutput& err) {
   std::optional<tariff::TariffFile> file;
   try {
     if (path) {
@@ -162,16 +167,17 @@ int checkFile(const std::optional<std::string>& path, const std::string& name,
 }  // namespace
 
 int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings& settings,
-                     std::ostream& out, std::ostream& err) {
+                     ReportOutput& out, ReportOutput& err) {
   if (files.empty()) {
     std::optional<std::string> path;
     try {
       path = tariff::findTariffFile();
     } catch (const common::RunTimeFailure&) {
-      err << written(ReportText(messages::programLine(translated(
-                         "no tariff file in the current directory: tirmo reads TIRMO.CFG, its "
-                         "name in any letter case"))),
-                     settings.output);
+      err.text += written(ReportText(messages::programLine(translated(
+                              "no tariff file in the current directory: tirmo reads TIRMO.CFG, "
+                              "its name in any letter case"))),
+                          settings.output);
+      err.flush();
       return 1;
     }
     // Named as the directory spells it, without the "./" of the path it is opened by.

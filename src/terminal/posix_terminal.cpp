@@ -1,6 +1,5 @@
 #include "terminal/posix_terminal.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,12 +41,14 @@ void PosixTerminal::restore() noexcept {
 
 void PosixTerminal::present(const display::ScreenImage& image) {
   takeResize();
-  show([&] { return presenter_.present(image); });
+  show(presenter_.present(image));
 }
 
 display::Key PosixTerminal::readKey() {
   using Clock = std::chrono::steady_clock;
   for (;;) {
+    // A resize or a continuation that came while a write waited on the terminal is seen here.
+    if (takeResize()) show(presenter_.update());
     if (presenter_.fits()) {
       if (const auto key = decoder_.next()) return *key;
     }
@@ -57,19 +58,15 @@ display::Key PosixTerminal::readKey() {
       timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
           0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
     }
-    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_.wakeDescriptor(), POLLIN, 0}};
-    const int ready = ::poll(sources, 2, timeout);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      // The terminal cannot even be waited on: it is gone, as below.
-      PosixTty::hungUp();
+    switch (tty_.waitForInput(timeout)) {
+      case PosixTty::Waited::kSignal:
+        continue;
+      case PosixTty::Waited::kTimedOut:
+        decoder_.timedOut();
+        continue;
+      case PosixTty::Waited::kInput:
+        break;
     }
-    if (ready == 0) {
-      decoder_.timedOut();
-      continue;
-    }
-    if (sources[1].revents != 0 && takeResize()) show([&] { return presenter_.update(); });
-    if (sources[0].revents == 0) continue;
     char bytes[256];
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
@@ -85,11 +82,11 @@ display::Key PosixTerminal::readKey() {
 }
 
 void PosixTerminal::beep() {
-  PosixTty::Hold().write(kBeep, presenter_.shows());
+  tty_.write(kBeep, presenter_.shows());
 }
 
 void PosixTerminal::resetDisplay() {
-  show([&] { return presenter_.resetDisplay(); });
+  show(presenter_.resetDisplay());
 }
 
 bool PosixTerminal::takeResize() {
@@ -99,10 +96,8 @@ bool PosixTerminal::takeResize() {
   return true;
 }
 
-void PosixTerminal::show(const std::function<std::string()>& bytes) {
-  PosixTty::Hold held;
-  const std::string made = bytes();
-  presenter_.written(held.write(made, presenter_.shows()));
+void PosixTerminal::show(const std::string& bytes) {
+  presenter_.written(tty_.write(bytes, presenter_.shows()));
 }
 
 }  // namespace tirmo::terminal

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 
 #include "common/users_shell.h"
@@ -39,9 +38,8 @@ class PosixTerminal final : public display::Terminal {
  private:
   // True when a SIGWINCH or a continuation came since the last look; the size is then read anew.
   bool takeResize();
-  // The presenter's bytes, made and written under one hold of the signals, and the presenter told
-  // whether they all reached the terminal.
-  void show(const std::function<std::string()>& bytes);
+  // The presenter's bytes written, and the presenter told whether they all reached the terminal.
+  void show(const std::string& bytes);
 
   TerminalTraits traits_;
   PosixTty tty_;

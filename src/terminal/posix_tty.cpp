@@ -81,11 +81,16 @@ struct Shared {
   // The error of a takeover after a continuation that the terminal refused, for the program's
   // own thread to end the program with; 0 for none.
   volatile std::sig_atomic_t refusedTakeOver = 0;
-  int wakeRead = -1;  // the self-pipe that resizes and continuations wake the key reader with
-  int wakeWrite = -1;
-  // Set before the pipe is written: while it is clear the pipe is empty and not read, which is a
-  // call fewer for every frame.
+  bool owned = false;  // a PosixTty exists and has not yet given the terminal back
+  // A resize or a continuation came: the key reader is to look at the size and paint anew. The
+  // signals come in only while it waits (ppoll), which they end, so a flag is all it needs: no
+  // pipe to make at start and to read for every frame.
   volatile std::sig_atomic_t woken = 0;
+  // The signals as they were let through before the terminal was ours: in force while the program
+  // waits, and again once the terminal is given back.
+  sigset_t unheld{};
+  // The held signals' handlers are in (installHeldHandlers).
+  bool heldHandlersIn = false;
   // kTakeOver not yet written: it goes out with the first bytes, the first frame and it in one
   // write.
   bool takeOverPending = false;
@@ -149,8 +154,6 @@ void endCutCharacter(long long deadline) {
 
 void wake() {
   shared.woken = 1;
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
 }
 
 void setOutputWaits(bool waits) {
@@ -231,9 +234,14 @@ void onEndingSignal(int signal) {
   endWithDefaultAction(signal);
 }
 
-// The same way out from the program's own thread, where the raise ends the program at once.
+// The same way out from the program's own thread, where the signal is held: let through, the
+// raised signal ends the program at once.
 [[noreturn]] void endBySignal(int signal) {
   endWithDefaultAction(signal);
+  sigset_t raised;
+  ::sigemptyset(&raised);
+  ::sigaddset(&raised, signal);
+  ::sigprocmask(SIG_UNBLOCK, &raised, nullptr);
   ::_exit(128 + signal);
 }
 
@@ -301,22 +309,51 @@ void forEachHandled(Visit visit) {
   visit(SIGCONT, onContinue, true);  // continued after a stop of any kind
 }
 
-// Worked out once, not for every write.
-const sigset_t& heldSignals() {
-  static const sigset_t held = [] {
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    forEachHandled([&](int signal, void (*)(int), bool isHeld) {
-      if (isHeld) ::sigaddset(&signals, signal);
-    });
-    return signals;
-  }();
+// The signals held while the terminal is the program's.
+sigset_t heldSignals() {
+  sigset_t held;
+  ::sigemptyset(&held);
+  forEachHandled([&](int signal, void (*)(int), bool isHeld) {
+    if (isHeld) ::sigaddset(&held, signal);
+  });
   return held;
 }
 
-// Every byte out, from the program's own thread with the signals held. While the terminal takes
-// no more, the signals are let through (ppoll), and a stop or continuation then ends the write.
-bool writeWaiting(std::string_view bytes, const sigset_t& unheld, int interruptions) {
+// A signal ignored when the program started (nohup) stays ignored. No handler runs inside another,
+// so that none cuts into what another writes. Each handler goes in with the call that returns the
+// action it replaces, and only an ignored signal's is put back: one call a signal, not two, which
+// is 55 calls fewer at start. Putting SIG_IGN back discards a held signal that came meanwhile;
+// one that is never held finds its old action in onEndingSignal.
+void installHandlers(bool held) {
+  sigset_t all;
+  ::sigemptyset(&all);
+  forEachHandled([&](int signal, void (*)(int), bool) { ::sigaddset(&all, signal); });
+  forEachHandled([&](int signal, void (*handler)(int), bool isHeld) {
+    if (isHeld != held) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = all;
+    action.sa_flags = SA_RESTART | SA_ONSTACK;
+    ::sigaction(signal, &action, &shared.previous[signal]);
+    shared.installed[signal] = shared.previous[signal].sa_handler != SIG_IGN;
+    if (!shared.installed[signal]) ::sigaction(signal, &shared.previous[signal], nullptr);
+  });
+}
+
+// The held signals' handlers, put in as the program first waits (for a key, or on a terminal that
+// takes no more output) rather than before its first frame: they are 50 of the 56 calls that installing took before it (strace), and the signals they
+// handle wait, held, until then.
+void installHeldHandlers() {
+  if (shared.heldHandlersIn) return;
+  shared.heldHandlersIn = true;
+  installHandlers(true);
+}
+
+// Every byte out, from the program's own thread, where the signals are held. While the terminal
+// takes no more, the signals are let through (ppoll), and a stop or continuation then ends the
+// write.
+bool writeWaiting(std::string_view bytes) {
+  const int interruptions = shared.interruptions;
   shared.writingSize.store(bytes.size());
   shared.written.store(0);
   shared.writing.store(bytes.data());
@@ -328,8 +365,10 @@ bool writeWaiting(std::string_view bytes, const sigset_t& unheld, int interrupti
       at += static_cast<std::size_t>(count);
       shared.written.store(at);
     } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The first frame may wait here too: the signals it lets through need their handlers.
+      installHeldHandlers();
       pollfd output{shared.out, POLLOUT, 0};
-      whole = ::ppoll(&output, 1, nullptr, &unheld) >= 0 || errno == EINTR;
+      whole = ::ppoll(&output, 1, nullptr, &shared.unheld) >= 0 || errno == EINTR;
     } else {
       whole = count < 0 && errno == EINTR;
     }
@@ -398,57 +437,32 @@ void provideSignalStack() {
   }
 }
 
-// A signal ignored when the program started (nohup) stays ignored. No handler runs inside another,
-// so that none cuts into what another writes. Each handler goes in with the call that returns the
-// action it replaces, and only an ignored signal's is put back: one call a signal, not two, which
-// is 55 calls fewer before the first frame. Putting SIG_IGN back discards a held signal that came
-// meanwhile; one that is never held finds its old action in onEndingSignal.
-void installHandlers() {
-  provideSignalStack();
-  sigset_t all;
-  ::sigemptyset(&all);
-  forEachHandled([&](int signal, void (*)(int), bool) { ::sigaddset(&all, signal); });
-  forEachHandled([&](int signal, void (*handler)(int), bool) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_mask = all;
-    action.sa_flags = SA_RESTART | SA_ONSTACK;
-    ::sigaction(signal, &action, &shared.previous[signal]);
-    shared.installed[signal] = shared.previous[signal].sa_handler != SIG_IGN;
-    if (!shared.installed[signal]) ::sigaction(signal, &shared.previous[signal], nullptr);
-  });
-}
-
-// What owning the terminal set up besides its settings and bytes, undone: the handlers, the wake
-// pipe and the terminal's own output.
+// What owning the terminal set up besides its settings and bytes, undone: the handlers and the
+// terminal's own output, and then the signals let through as before. A held signal that came
+// meanwhile then has its action from before the program took the terminal.
 void releaseOwnership() {
-  {
-    PosixTty::Hold held;
-    forEachHandled([](int signal, void (*)(int), bool) {
-      if (shared.installed[signal]) ::sigaction(signal, &shared.previous[signal], nullptr);
-    });
-    std::set_terminate(shared.previousTerminate);
-  }
-  ::close(shared.wakeRead);
-  ::close(shared.wakeWrite);
+  forEachHandled([](int signal, void (*)(int), bool) {
+    if (shared.installed[signal]) ::sigaction(signal, &shared.previous[signal], nullptr);
+    shared.installed[signal] = false;
+  });
+  std::set_terminate(shared.previousTerminate);
   if (shared.outFlags < 0) ::close(shared.out);
-  shared.wakeRead = shared.wakeWrite = -1;
   shared.out = STDOUT_FILENO;
   shared.outFlags = -1;
+  shared.heldHandlersIn = false;
+  shared.owned = false;
+  ::sigprocmask(SIG_SETMASK, &shared.unheld, nullptr);
 }
 
 }  // namespace
 
 PosixTty::PosixTty() {
-  assert(shared.wakeRead < 0 && "one PosixTty at a time: the signal handlers share its state");
-  Hold held;
+  assert(!shared.owned && "one PosixTty at a time: the signal handlers share its state");
   if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) failTerminalCall("tcgetattr", errno);
-  int pipe[2];
-  if (::pipe2(pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    throw std::system_error(errno, std::generic_category());
-  }
-  shared.wakeRead = pipe[0];
-  shared.wakeWrite = pipe[1];
+  const sigset_t held = heldSignals();
+  ::sigprocmask(SIG_BLOCK, &held, &shared.unheld);
+  shared.owned = true;
+  shared.woken = 0;
   shared.refusedTakeOver = 0;
   try {
     openOutput();
@@ -456,7 +470,8 @@ PosixTty::PosixTty() {
     releaseOwnership();
     throw;
   }
-  installHandlers();
+  provideSignalStack();
+  installHandlers(false);
   shared.previousTerminate = std::set_terminate(restoreThenTerminate);
 
   shared.active = 1;
@@ -475,18 +490,14 @@ PosixTty::PosixTty() {
 }
 
 std::optional<std::string> PosixTty::giveBack() {
-  if (shared.wakeRead < 0) return std::nullopt;
+  if (!shared.owned) return std::nullopt;
   int refused = 0;
-  {
-    Hold held;
-    shared.takeOverPending = false;
-    if (shared.active != 0) {
-      shared.active = 0;
-      refused = setSettings(shared.saved);
-      const auto shows = static_cast<Shows>(shared.shows);
-      held.write(givingBack(shows), shows);
-      setOutputWaits(true);
-    }
+  shared.takeOverPending = false;
+  if (shared.active != 0) {
+    shared.active = 0;
+    refused = setSettings(shared.saved);
+    writeWaiting(givingBack(static_cast<Shows>(shared.shows)));
+    setOutputWaits(true);
   }
   releaseOwnership();
   if (refused == 0) return std::nullopt;
@@ -496,26 +507,27 @@ std::optional<std::string> PosixTty::giveBack() {
       {"tcsetattr", std::to_string(refused)});
 }
 
-PosixTty::Hold::Hold() : interruptions_(shared.interruptions) {
-  ::sigprocmask(SIG_BLOCK, &heldSignals(), &before_);
-}
-
-PosixTty::Hold::~Hold() {
-  ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-}
-
-bool PosixTty::Hold::write(std::string_view bytes, Shows shows) {
+bool PosixTty::write(std::string_view bytes, Shows shows) {
   shared.shows = shows;
-  if (!shared.takeOverPending) return writeWaiting(bytes, before_, interruptions_);
+  if (!shared.takeOverPending) return writeWaiting(bytes);
   shared.takeOverPending = false;
   std::string joined;
   joined.reserve(kTakeOver.size() + bytes.size());
   joined.append(kTakeOver).append(bytes);
-  return writeWaiting(joined, before_, interruptions_);
+  return writeWaiting(joined);
 }
 
-int PosixTty::wakeDescriptor() const {
-  return shared.wakeRead;
+PosixTty::Waited PosixTty::waitForInput(int timeoutMilliseconds) {
+  installHeldHandlers();
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const timespec timeout{timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+  const int ready =
+      ::ppoll(&input, 1, timeoutMilliseconds < 0 ? nullptr : &timeout, &shared.unheld);
+  if (ready > 0) return Waited::kInput;
+  if (ready == 0) return Waited::kTimedOut;
+  if (errno == EINTR) return Waited::kSignal;
+  // The terminal cannot even be waited on: it is gone.
+  hungUp();
 }
 
 bool PosixTty::takeWake() {
@@ -525,11 +537,7 @@ bool PosixTty::takeWake() {
   }
   if (shared.woken == 0) return false;
   shared.woken = 0;
-  bool woken = false;
-  char drained[64];
-  while (::read(shared.wakeRead, drained, sizeof drained) > 0)
-    woken = true;
-  return woken;
+  return true;
 }
 
 TerminalSize PosixTty::measureSize() {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,14 +38,14 @@ struct Check {
 };
 
 Check check(const std::optional<fs::path>& file, bool utf8 = true) {
-  std::ostringstream out;
-  std::ostringstream err;
+  ReportOutput out;
+  ReportOutput err;
   std::vector<std::string> files;
   if (file) files.push_back(file->string());
   const int status = checkTariffFiles(
       files, {.output = {.charset = utf8 ? &common::utf8Charset() : &common::asciiCharset()}}, out,
       err);
-  return {status, out.str(), err.str()};
+  return {status, out.text, err.text};
 }
 
 // What the program does with the file as its tirmo.cfg: 0 when it reads it and shows its first
@@ -256,21 +255,21 @@ TEST(CheckTariffFile, SeveralFilesQuietAndStrict) {
   const std::string good = fixture("tirmo.cfg").string();
   const std::string warned = fixture("decimal_comma.cfg").string();
   const std::string failing = fixture("float_too_large.cfg").string();
-  std::ostringstream out;
-  std::ostringstream err;
+  ReportOutput out;
+  ReportOutput err;
   EXPECT_EQ(checkTariffFiles({good, warned}, {}, out, err), 0);
-  EXPECT_LT(out.str().find(good + ": tirmo reads this file.\n"), out.str().find(warned + ":2:"));
+  EXPECT_LT(out.text.find(good + ": tirmo reads this file.\n"), out.text.find(warned + ":2:"));
   EXPECT_EQ(checkTariffFiles({good, failing, warned}, {}, out, err), 1);
   EXPECT_EQ(checkTariffFiles({good, warned}, {.strict = true}, out, err), 1);
-  std::ostringstream quiet;
+  ReportOutput quiet;
   EXPECT_EQ(checkTariffFiles({good, warned}, {.quiet = true}, quiet, err), 0);
-  EXPECT_EQ(quiet.str(), warned +
-                             ":5: warning: ‘# Paik’ value (perUnitCharge): the text after the "
-                             "number is ignored: ‘12,5’ reads as 12\n" +
-                             warned +
-                             ":5: note: a comma ends the number: write decimals with a point, as "
-                             "in ‘12.5’\n");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(quiet.text, warned +
+                            ":5: warning: ‘# Paik’ value (perUnitCharge): the text after the "
+                            "number is ignored: ‘12,5’ reads as 12\n" +
+                            warned +
+                            ":5: note: a comma ends the number: write decimals with a point, as "
+                            "in ‘12.5’\n");
+  EXPECT_EQ(err.text, "");
 }
 
 // Where the user has no shell (the web page), every repair is the page's own button, never a
@@ -278,16 +277,16 @@ TEST(CheckTariffFile, SeveralFilesQuietAndStrict) {
 TEST(CheckTariffFile, WithoutAShellTheRepairsAreThePagesButton) {
   for (const char* name : {"lf_line_ends.cfg", "cr_line_ends.cfg", "ctrl_z_before_last_marker.cfg",
                            "utf8_with_byte_order_mark.cfg"}) {
-    std::ostringstream out;
-    std::ostringstream err;
+    ReportOutput out;
+    ReportOutput err;
     checkTariffFiles({fixture(name).string()}, {.output = {.shell = common::Shell::None}}, out,
                      err);
-    EXPECT_NE(out.str().find(": note: the page's button Convert for tirmo repairs this"),
+    EXPECT_NE(out.text.find(": note: the page's button Convert for tirmo repairs this"),
               std::string::npos)
         << name << "\n"
-        << out.str();
+        << out.text;
     for (const char* command : {"sed ", "perl ", "iconv ", "tr ", "mktemp"})
-      EXPECT_EQ(out.str().find(command), std::string::npos) << name << ": " << command;
+      EXPECT_EQ(out.text.find(command), std::string::npos) << name << ": " << command;
   }
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,11 +102,11 @@ Repaired runRepair(const testing::TempDir& directory, const std::string& broken,
   fs::permissions(directory.path() / "shared/tirmo.cfg",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("shared/tirmo.cfg", directory.path() / name);
-  std::ostringstream out;
-  std::ostringstream err;
+  ReportOutput out;
+  ReportOutput err;
   checkTariffFiles({name}, {}, out, err);
   Repaired repaired{};
-  for (const std::string& line : linesOf(out.str())) {
+  for (const std::string& line : linesOf(out.text)) {
     const auto example = line.find("for example: ");
     if (line.find(": note: ") != std::string::npos && example != std::string::npos) {
       EXPECT_EQ(repaired.repair, "") << broken << ": more than one repair";
@@ -141,12 +140,12 @@ TEST(CheckReport, SuggestedRepairsWork) {
     testing::TempDir directory;
     const Repaired repaired = runRepair(directory, broken);
     EXPECT_EQ(repaired.status, 0) << repaired.repair << "\n" << repaired.errors;
-    std::ostringstream after;
-    std::ostringstream err;
+    ReportOutput after;
+    ReportOutput err;
     EXPECT_EQ(checkTariffFiles({"-hinnat.cfg"}, {.strict = true}, after, err), 0)
         << repaired.repair << "\n"
-        << after.str();
-    EXPECT_EQ(err.str(), "");
+        << after.text;
+    EXPECT_EQ(err.text, "");
     EXPECT_TRUE(repaired.leftOver.empty()) << ::testing::PrintToString(repaired.leftOver);
     EXPECT_TRUE(repaired.stillALink) << repaired.repair;
     EXPECT_EQ(repaired.mode,
@@ -179,12 +178,17 @@ TEST(CheckReport, StandardInputAsWhatItIs) {
       {"closed", "\"$@\" --check - <&-", "tirmo: -: standard input is closed\n"},
       {"read already", "\"$@\" --check --quiet - - < hinnat.cfg",
        "tirmo: -: standard input was read already, for the - before this one\n"},
-      // A pseudo-terminal of script(1)'s as standard input, the file typed into it and ended.
-      {"the terminal", R"((printf '# vain\r\n25\r\n'; sleep 0.5; printf '\004') |
-script -qec "$(printf '%q ' "$@") --check --quiet -" /dev/null |
-grep -q '^tirmo: -: standard input is the terminal: type the tariff file there' &&
-echo 'told it reads the terminal' >&2)",
-       "told it reads the terminal\n"},
+      // A pseudo-terminal of script(1)'s as standard input: the line is shown before anything is
+      // typed, and then the file is typed into it and ended.
+      {"the terminal", R"(mkfifo keys
+script -qec "$(printf '%q ' "$@") --check --quiet -" /dev/null < keys > shown &
+exec 3> keys
+told='^tirmo: -: standard input is the terminal: type the tariff file there'
+for i in $(seq 200); do grep -q "$told" shown && break; sleep 0.05; done
+grep -q "$told" shown && echo 'told it reads the terminal before the file is typed' >&2
+printf '# vain\r\n25\r\n' >&3; sleep 0.5; printf '\004' >&3
+exec 3>&-; wait)",
+       "told it reads the terminal before the file is typed\n"},
       {"a file named before it", R"(mkfifo in && { "$@" --check hinnat.cfg - < in > out & }
 exec 3> in
 for i in $(seq 200); do grep -q '^hinnat.cfg: tirmo reads' out && break; sleep 0.05; done

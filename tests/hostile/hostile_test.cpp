@@ -464,14 +464,16 @@ const Row kLimitRows[] = {
       Where::DeepBelowUnreadable},
      {waitForText(kCountQuestion), keys(kTwoCycles), waitForText(kCountQuestion), keys("\x1b")},
      {0, Terminal::AsFound, "", 26, kUnchanged}},
+    // The terminal's own output takes the last descriptor: the tariff file cannot be opened, and
+    // the program asks where its files are; Esc there ends it as ever.
     {"FourDescriptors",
      limited(tariffsAnd({}), "ulimit -n 4", true),
-     {},
-     {1, Terminal::AsFound, "tirmo: *", 1, kUnchanged}},
-    // The wake pipe takes the last two descriptors: the tariff file cannot be opened, and then
-    // neither can the batch file; its directory is removed by name all the same.
-    {"FiveDescriptorsAtTheDirectoryQuestion",
-     wide(limited(tariffsAnd({}), "ulimit -n 5", true)),
+     {waitForText(kDirectoryQuestion), keys("\x1b")},
+     {0, Terminal::AsFound, "", 26, kUnchanged}},
+    // The same, and then neither can the batch file be made; its directory is removed by name all
+    // the same.
+    {"FourDescriptorsAtTheDirectoryQuestion",
+     wide(limited(tariffsAnd({}), "ulimit -n 4", true)),
      {kAtTheDirectoryQuestion[0], kAtTheDirectoryQuestion[1], keys("somewhere\r")},
      {1, Terminal::AsFound, "tirmo: cannot write the batch file */TIRMOCFG.BAT (error 75)", 26,
       kUnchanged}},
@@ -615,6 +617,20 @@ Step signalWhileStalled(int signal) {
   };
 }
 
+// The terminal takes no output from before the program starts (the prelude waits a second): the
+// first frame waits on the terminal, and the signal still gives it back and ends the program.
+Step signalWhileTheFirstFrameWaits(int signal) {
+  return [signal](Running& running) {
+    TmuxPane& pane = *running.panes.at(0);
+    pane.holdOutput(true);
+    pause(1500ms)(running);
+    pane.signal(signal);
+    const std::optional<int> status = pane.waitForExit(2s);
+    pane.holdOutput(false);
+    if (!status) throw std::runtime_error("not ended while its first frame waited");
+  };
+}
+
 // The size notice as the pane shows it once resized: its rows from the top, the rest blank.
 Step noticeAt(int columns, int rows, std::vector<std::string> lines) {
   return [=](Running& running) {
@@ -640,6 +656,10 @@ const Row kTerminalRows[] = {
     {"TermWhileOutputStalled",
      {.files = tariffsAnd({})},
      {waitForText(kCountQuestion), signalWhileStalled(SIGTERM)},
+     {128 + SIGTERM, Terminal::SettingsAsFound, "", 26, kUnchanged}},
+    {"TermWhileTheFirstFrameWaits",
+     {.files = tariffsAnd({}), .prelude = "sleep 1"},
+     {signalWhileTheFirstFrameWaits(SIGTERM)},
      {128 + SIGTERM, Terminal::SettingsAsFound, "", 26, kUnchanged}},
     {"HupWhileOutputStalled",
      {.files = tariffsAnd({})},
