@@ -36,10 +36,15 @@ void Renderer::invalidate() {
 }
 
 void Renderer::written(const display::ScreenImage& image) {
-  for (int row = 1; row <= display::kRows; ++row) {
-    if ((changedRows_ >> (row - 1) & 1U) != 0) {
-      std::memcpy(&shown_[firstCellOf(row)], &image.cells[firstCellOf(row)],
-                  kRowCells * sizeof(display::Cell));
+  // The first frame written changed every row, since no cell was known before it.
+  if (!shown_) {
+    if (changedRows_ != 0) shown_.emplace(image.cells);
+  } else {
+    for (int row = 1; row <= display::kRows; ++row) {
+      if ((changedRows_ >> (row - 1) & 1U) != 0) {
+        std::memcpy(&(*shown_)[firstCellOf(row)], &image.cells[firstCellOf(row)],
+                    kRowCells * sizeof(display::Cell));
+      }
     }
   }
   changedRows_ = 0;
@@ -76,7 +81,7 @@ std::string Renderer::frame(const display::ScreenImage& image) {
   for (int row = 1; row <= display::kRows; ++row) {
     const Row wanted = rowOf(image, row);
     const std::optional<Row> shown =
-        next.shownValid ? Row(&shown_[firstCellOf(row)], kRowCells) : under;
+        next.shownValid ? Row(&(*shown_)[firstCellOf(row)], kRowCells) : under;
     // A row the same to the byte as the one shown needs nothing, which the planner would find
     // only after looking at each cell's looks. A key's frame is mostly such rows: the planner's
     // share of a key falls from 9 µs to 4, the program's whole CPU time for it from 54 µs to 48
@@ -86,8 +91,8 @@ std::string Renderer::frame(const display::ScreenImage& image) {
     if (next.shownValid) {
       if (!laterRowDiffers) {
         const std::size_t from = firstCellOf(row);
-        if (std::memcmp(&image.cells[from], &shown_[from],
-                        (shown_.size() - from) * sizeof(display::Cell)) == 0) {
+        if (std::memcmp(&image.cells[from], &(*shown_)[from],
+                        (image.cells.size() - from) * sizeof(display::Cell)) == 0) {
           break;
         }
         laterRowDiffers = true;
