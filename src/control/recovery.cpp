@@ -7,6 +7,7 @@
 #include "common/failure.h"
 #include "dialogue/endings.h"
 #include "display/keys.h"
+#include "display/screen_image.h"
 #include "files/private_directory.h"
 #include "messages/messages.h"
 
@@ -18,11 +19,15 @@ namespace {
 // with it, so no other user can plant a link where it is written or swap the file before it runs.
 constexpr std::string_view kBatchName = "TIRMOCFG.BAT";
 
-constexpr std::string_view kExplanation[] = {
-    "Tarvittavia tiedostoja ei löydy oletushakemistosta. Paina [ESC] jos et tiedä",
-    "missä TIRMO.CFG ja FONT.DAT on tai sinulla ei ole niitä. Jos pystyt antamaan",
-    "ohjelmalle sen tarvitseman hakemistopolun, paina mitä tahansa muuta näppäintä",
-    "jatkaaksesi ja päästäksesi itse ohjelmaan.",
+using common::cp437::converted;
+constexpr common::cp437::Text<display::kColumns> kExplanation[] = {
+    converted<display::kColumns>(
+        "Tarvittavia tiedostoja ei löydy oletushakemistosta. Paina [ESC] jos et tiedä"),
+    converted<display::kColumns>(
+        "missä TIRMO.CFG ja FONT.DAT on tai sinulla ei ole niitä. Jos pystyt antamaan"),
+    converted<display::kColumns>(
+        "ohjelmalle sen tarvitseman hakemistopolun, paina mitä tahansa muuta näppäintä"),
+    converted<display::kColumns>("jatkaaksesi ja päästäksesi itse ohjelmaan."),
 };
 
 // Runs one file operation of the recovery; its failure ends the program with a report in the
@@ -42,8 +47,8 @@ std::string explainAndAsk(Program& program) {
   screen::TextConsole& console = program.console;
   console.setColour(screen::Role::kMessage, screen::Role::kMessageBackground);
   console.clearScreen();
-  for (std::string_view line : kExplanation) {
-    console.printText(common::cp437::fromUtf8(line));
+  for (const auto& line : kExplanation) {
+    console.printText(line);
     console.newLine();
   }
   if (console.readKey() == display::kEsc) dialogue::endAfterMode80(program.shell);

@@ -16,8 +16,10 @@ std::string_view markWord(std::int32_t marks) {
   return marks == 1 ? "markka " : "markkaa ";
 }
 
-std::string penniWord(std::int16_t pennies) {
-  return pennies == 1 ? "penni " : common::cp437::fromUtf8("penniä");
+constexpr auto kPennies = common::cp437::converted<6>("penniä");
+
+std::string_view penniWord(std::int16_t pennies) {
+  return pennies == 1 ? "penni " : kPennies.view();
 }
 
 struct Headings {

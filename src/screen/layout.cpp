@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,18 @@ struct Run {
   int times = 1;
 };
 
+using PieceText = common::cp437::Text<display::kColumns>;
+
+// A piece's text, its runs one after another, written in UTF-8 to be readable here and made code
+// page 437 by the compiler. Converting the texts at every paint was 92 k of the first screen's
+// 191 k instructions (callgrind).
+consteval PieceText text(std::initializer_list<Run> runs) {
+  PieceText made;
+  for (const Run& run : runs)
+    made.append(run.utf8, run.times);
+  return made;
+}
+
 // One fixed piece: locate, printText, newLine in the foreground given. A piece with a throughRow
 // is the same text on every row from its row down to that one, as the edges of the frame are.
 // Every table of pieces is a constant of the program, made by the compiler: nothing is built
@@ -26,30 +39,29 @@ struct Run {
 struct Piece {
   int row;
   int column;
-  Role colour;              // the foreground in force, on Role::kPanel throughout
-  std::array<Run, 4> text;  // UTF-8, as readable here, its runs one after another; written as
-                            // code page 437
+  Role colour;  // the foreground in force, on Role::kPanel throughout
+  PieceText text;
   int throughRow = 0;
 };
 
 constexpr std::array kMainScreen = {
-    Piece{1, 2, Role::kBoxLight, {{{"┌"}, {"─", 77}}}},
-    Piece{2, 2, Role::kBoxLight, {{{"│"}}}},
-    Piece{3, 2, Role::kBoxLight, {{{"└"}}}},
-    Piece{4, 2, Role::kBoxLight, {{{"┌"}, {"─", 76}}}},
-    Piece{23, 2, Role::kBoxLight, {{{"└"}}}},
-    Piece{5, 2, Role::kBoxLight, {{{"│"}}}, 22},
-    Piece{1, 79, Role::kBoxShadow, {{{"┐"}}}},
-    Piece{2, 79, Role::kBoxShadow, {{{"│"}}}},
-    Piece{3, 3, Role::kBoxShadow, {{{"─", 76}, {"┘"}}}},
-    Piece{4, 79, Role::kBoxShadow, {{{"┐"}}}},
-    Piece{23, 3, Role::kBoxShadow, {{{"─", 76}, {"┘"}}}},
-    Piece{5, 79, Role::kBoxShadow, {{{"│"}}}, 22},
-    Piece{2, 4, Role::kTitle, {{{"TIRMO - VOLKERA  v1.3"}}}},
+    Piece{1, 2, Role::kBoxLight, text({{"┌"}, {"─", 77}})},
+    Piece{2, 2, Role::kBoxLight, text({{"│"}})},
+    Piece{3, 2, Role::kBoxLight, text({{"└"}})},
+    Piece{4, 2, Role::kBoxLight, text({{"┌"}, {"─", 76}})},
+    Piece{23, 2, Role::kBoxLight, text({{"└"}})},
+    Piece{5, 2, Role::kBoxLight, text({{"│"}}), 22},
+    Piece{1, 79, Role::kBoxShadow, text({{"┐"}})},
+    Piece{2, 79, Role::kBoxShadow, text({{"│"}})},
+    Piece{3, 3, Role::kBoxShadow, text({{"─", 76}, {"┘"}})},
+    Piece{4, 79, Role::kBoxShadow, text({{"┐"}})},
+    Piece{23, 3, Role::kBoxShadow, text({{"─", 76}, {"┘"}})},
+    Piece{5, 79, Role::kBoxShadow, text({{"│"}}), 22},
+    Piece{2, 4, Role::kTitle, text({{"TIRMO - VOLKERA  v1.3"}})},
 };
 
 constexpr std::array kInnerArea = {
-    Piece{5, 3, Role::kTitle, {{{" ", 76}}}, 22},
+    Piece{5, 3, Role::kTitle, text({{" ", 76}}), 22},
 };
 
 // A question box with its answer box beside it, as the count, call-type and duration boxes are:
@@ -64,25 +76,25 @@ struct QuestionBoxes {
   constexpr std::span<const Piece> pieces() const { return std::span(table).first(count); }
 };
 
-constexpr QuestionBoxes questionBoxes(int row, int questionWidth, int answerWidth,
+consteval QuestionBoxes questionBoxes(int row, int questionWidth, int answerWidth,
                                       std::string_view label = {}) {
   const int questionRight = 5 + questionWidth;  // the question box's shadow edge
   const int answerLeft = questionRight + 2;     // the answer box's light edge
   const int answerRight = answerLeft + answerWidth + 1;
-  return {
-      {{
-          {row, 4, Role::kBoxLight, {{{"┌"}, {"─", questionWidth}, {"  ┌"}, {"─", answerWidth}}}},
-          {row + 1, 4, Role::kBoxLight, {{{"│"}, {" ", questionWidth + 2}, {"│"}}}},
-          {row + 2, 4, Role::kBoxLight, {{{"└"}, {" ", questionWidth + 2}, {"└"}}}},
-          {row, questionRight, Role::kBoxShadow, {{{"┐"}}}},
-          {row, answerRight, Role::kBoxShadow, {{{"┐"}}}},
-          {row + 1, questionRight, Role::kBoxShadow, {{{"│"}}}},
-          {row + 1, answerRight, Role::kBoxShadow, {{{"│"}}}},
-          {row + 2, 5, Role::kBoxShadow, {{{"─", questionWidth}, {"┘"}}}},
-          {row + 2, answerLeft + 1, Role::kBoxShadow, {{{"─", answerWidth}, {"┘"}}}},
-          {row + 1, 6, Role::kLabel, {{{label}}}},
-      }},
-      label.empty() ? 9U : 10U};
+  return {{{
+              {row, 4, Role::kBoxLight,
+               text({{"┌"}, {"─", questionWidth}, {"  ┌"}, {"─", answerWidth}})},
+              {row + 1, 4, Role::kBoxLight, text({{"│"}, {" ", questionWidth + 2}, {"│"}})},
+              {row + 2, 4, Role::kBoxLight, text({{"└"}, {" ", questionWidth + 2}, {"└"}})},
+              {row, questionRight, Role::kBoxShadow, text({{"┐"}})},
+              {row, answerRight, Role::kBoxShadow, text({{"┐"}})},
+              {row + 1, questionRight, Role::kBoxShadow, text({{"│"}})},
+              {row + 1, answerRight, Role::kBoxShadow, text({{"│"}})},
+              {row + 2, 5, Role::kBoxShadow, text({{"─", questionWidth}, {"┘"}})},
+              {row + 2, answerLeft + 1, Role::kBoxShadow, text({{"─", answerWidth}, {"┘"}})},
+              {row + 1, 6, Role::kLabel, text({{label}})},
+          }},
+          label.empty() ? 9U : 10U};
 }
 
 constexpr QuestionBoxes kCountBox = questionBoxes(5, 25, 7, "Montako puhelua soitit?");
@@ -92,36 +104,36 @@ constexpr QuestionBoxes kWideDurationBox =
     questionBoxes(11, 34, 7, "Kauan puhelut yhteensä kestivät?");
 
 constexpr std::array kLocalResultBox = {
-    Piece{14, 4, Role::kBoxLight, {{{"┌"}, {"─", 54}}}},
-    Piece{15, 4, Role::kBoxLight, {{{"│"}}}},
-    Piece{16, 4, Role::kBoxLight, {{{"└"}}}},
-    Piece{14, 59, Role::kBoxShadow, {{{"┐"}}}},
-    Piece{15, 59, Role::kBoxShadow, {{{"│"}}}},
-    Piece{16, 5, Role::kBoxShadow, {{{"─", 54}, {"┘"}}}},
+    Piece{14, 4, Role::kBoxLight, text({{"┌"}, {"─", 54}})},
+    Piece{15, 4, Role::kBoxLight, text({{"│"}})},
+    Piece{16, 4, Role::kBoxLight, text({{"└"}})},
+    Piece{14, 59, Role::kBoxShadow, text({{"┐"}})},
+    Piece{15, 59, Role::kBoxShadow, text({{"│"}})},
+    Piece{16, 5, Role::kBoxShadow, text({{"─", 54}, {"┘"}})},
 };
 
 // L-shaped: a narrow upper part on row 14 over a wide body on rows 15..20. The shadow "└" in
 // column 25 of row 15 turns the upper part's right side into the body's top edge.
 constexpr std::array kBandBox = {
-    Piece{14, 4, Role::kBoxLight, {{{"┌"}, {"─", 20}}}},
-    Piece{15, 4, Role::kBoxLight, {{{"│"}}}, 19},
-    Piece{20, 4, Role::kBoxLight, {{{"└"}}}},
-    Piece{15, 26, Role::kBoxLight, {{{"─", 18}}}},
-    Piece{14, 25, Role::kBoxShadow, {{{"┐"}}}},
-    Piece{15, 44, Role::kBoxShadow, {{{"┐"}}}},
-    Piece{15, 25, Role::kBoxShadow, {{{"└"}}}},
-    Piece{16, 44, Role::kBoxShadow, {{{"│"}}}, 19},
-    Piece{20, 5, Role::kBoxShadow, {{{"─", 39}, {"┘"}}}},
-    Piece{15, 6, Role::kLabel, {{{"Puhelun ajankohta?"}}}},
+    Piece{14, 4, Role::kBoxLight, text({{"┌"}, {"─", 20}})},
+    Piece{15, 4, Role::kBoxLight, text({{"│"}}), 19},
+    Piece{20, 4, Role::kBoxLight, text({{"└"}})},
+    Piece{15, 26, Role::kBoxLight, text({{"─", 18}})},
+    Piece{14, 25, Role::kBoxShadow, text({{"┐"}})},
+    Piece{15, 44, Role::kBoxShadow, text({{"┐"}})},
+    Piece{15, 25, Role::kBoxShadow, text({{"└"}})},
+    Piece{16, 44, Role::kBoxShadow, text({{"│"}}), 19},
+    Piece{20, 5, Role::kBoxShadow, text({{"─", 39}, {"┘"}})},
+    Piece{15, 6, Role::kLabel, text({{"Puhelun ajankohta?"}})},
 };
 
 constexpr std::array kLongDistanceResultBox = {
-    Piece{15, 46, Role::kBoxLight, {{{"┌"}, {"─", 30}}}},
-    Piece{16, 46, Role::kBoxLight, {{{"│"}}}, 19},
-    Piece{20, 46, Role::kBoxLight, {{{"└"}}}},
-    Piece{15, 76, Role::kBoxShadow, {{{"┐"}}}},
-    Piece{16, 76, Role::kBoxShadow, {{{"│"}}}, 19},
-    Piece{20, 47, Role::kBoxShadow, {{{"─", 29}, {"┘"}}}},
+    Piece{15, 46, Role::kBoxLight, text({{"┌"}, {"─", 30}})},
+    Piece{16, 46, Role::kBoxLight, text({{"│"}}), 19},
+    Piece{20, 46, Role::kBoxLight, text({{"└"}})},
+    Piece{15, 76, Role::kBoxShadow, text({{"┐"}})},
+    Piece{16, 76, Role::kBoxShadow, text({{"│"}}), 19},
+    Piece{20, 47, Role::kBoxShadow, text({{"─", 29}, {"┘"}})},
 };
 
 // Paints the pieces in table order, with a setColour wherever the foreground changes, the first
@@ -133,15 +145,9 @@ void paintPieces(TextConsole& console, std::span<const Piece> pieces,
       console.setColour(piece.colour);
       inForce = piece.colour;
     }
-    std::string utf8;
-    for (const Run& run : piece.text) {
-      for (int i = 0; i < run.times; ++i)
-        utf8 += run.utf8;
-    }
-    const std::string text = common::cp437::fromUtf8(utf8);
     for (int row = piece.row; row <= std::max(piece.row, piece.throughRow); ++row) {
       console.locate(row, piece.column);
-      console.printText(text);
+      console.printText(piece.text);
       console.newLine();
     }
   }

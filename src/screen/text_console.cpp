@@ -107,9 +107,26 @@ void TextConsole::fitThenWrite(std::string_view text) {
   write(text);
 }
 
+// A run of characters from 32 up, none of them a control code, that ends before column 80 is
+// stored at once: nothing in it wraps, scrolls or acts. Every other character, the one in column 80
+// among them, goes through writeCharacter. The first screen's characters cost 50 k instructions
+// one by one, 9 k so (callgrind).
 void TextConsole::write(std::string_view characters) {
-  for (char c : characters)
-    writeCharacter(static_cast<std::uint8_t>(c));
+  while (!characters.empty()) {
+    if (!wrapPending_) {
+      const auto room = static_cast<std::size_t>(display::kColumns - image_.cursorColumn);
+      const std::size_t end = std::min(room, characters.size());
+      display::Cell* cell = &image_.at(image_.cursorRow, image_.cursorColumn);
+      std::size_t plain = 0;
+      for (; plain < end && static_cast<std::uint8_t>(characters[plain]) >= 32; ++plain)
+        cell[plain] = display::Cell{static_cast<std::uint8_t>(characters[plain]), attribute_};
+      image_.cursorColumn += static_cast<int>(plain);
+      characters.remove_prefix(plain);
+      if (characters.empty()) return;
+    }
+    writeCharacter(static_cast<std::uint8_t>(characters.front()));
+    characters.remove_prefix(1);
+  }
 }
 
 // The control codes as the console's code table lists them, one a row. Every other code, 0..6, 8

@@ -1,11 +1,11 @@
 #include "terminal/row_planner.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cassert>
 #include <cstdlib>
 #include <limits>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "common/cp437.h"
 #include "terminal/glyphs.h"
@@ -17,117 +17,177 @@ namespace {
 constexpr int kColumns = display::kColumns;
 constexpr int kLongestMove = 5;  // CSI 80 G
 
-std::size_t digits(int n) {
-  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+// The bytes a move or an erasure would write, counted instead of written: every sequence is made
+// by one routine for both (appendControlSequence and the moves below), so the length a plan
+// weighs it at is the length of what it writes. Counting instead of building strings took the
+// first frame's plan from 464 k to 350 k instructions (callgrind).
+struct ByteCount {
+  std::size_t bytes = 0;
+  void operator+=(std::string_view text) { bytes += text.size(); }
+  void operator+=(char) { ++bytes; }
+  void append(std::size_t count, char) { bytes += count; }
+};
+
+// Sequence numbers are 1..999: a row, a column or a count of columns.
+using terminal::appendNumber;
+void appendNumber(ByteCount& out, int n) {
+  out.bytes += n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
 
-// The length of appendControlSequence(out, n, final).
+template <class Write>
+std::size_t lengthOf(Write write) {
+  ByteCount count;
+  write(count);
+  return count.bytes;
+}
+
 std::size_t sequenceLength(int n) {
-  return kControlSequence.size() + 1 + (n == 1 ? 0 : digits(n));
+  return lengthOf([n](ByteCount& out) { appendControlSequence(out, n, kCursorForward); });
 }
 
 // A move within a row, from column `from` (0: not known) to `to`: nothing, a carriage return to
 // column 1, a backspace for each column back where they are fewer bytes than any sequence (up to
-// kMostBackspaces), or the shorter of the absolute (CHA) and the relative move (CUF, CUB). Its
-// length alone is asked for at every column of a row's plan, so it is worked out without building
-// the move.
-enum class Along { kStay, kReturn, kBack, kAbsolute, kRelative };
+// kMostBackspaces), or the shorter of the absolute (CHA) and the relative move (CUF, CUB).
+constexpr int kMostBackspaces = 3;  // CUB 4 and CHA are four bytes at least
 
-// CUB 4 and CHA are four bytes at least.
-constexpr int kMostBackspaces = 3;
-
-Along horizontalMoveKind(int from, int to) {
-  if (from == to) return Along::kStay;
-  if (to == 1) return Along::kReturn;
-  if (from != 0 && to < from && from - to <= kMostBackspaces) return Along::kBack;
-  if (from != 0 && sequenceLength(std::abs(to - from)) < sequenceLength(to))
-    return Along::kRelative;
-  return Along::kAbsolute;
+template <class Out>
+void appendHorizontalMove(Out& out, int from, int to) {
+  if (from == to) return;
+  if (to == 1) {
+    out += '\r';
+  } else if (from != 0 && to < from && from - to <= kMostBackspaces) {
+    out.append(static_cast<std::size_t>(from - to), '\b');
+  } else if (from != 0 && sequenceLength(std::abs(to - from)) < sequenceLength(to)) {
+    appendControlSequence(out, std::abs(to - from), to > from ? kCursorForward : kCursorBackward);
+  } else {
+    appendControlSequence(out, to, kCursorToColumn);
+  }
 }
 
 std::size_t horizontalMoveLength(int from, int to) {
-  switch (horizontalMoveKind(from, to)) {
-    case Along::kStay:
-      return 0;
-    case Along::kReturn:
-      return 1;
-    case Along::kBack:
-      return static_cast<std::size_t>(from - to);
-    case Along::kAbsolute:
-      return sequenceLength(to);
-    case Along::kRelative:
-      break;
-  }
-  return sequenceLength(std::abs(to - from));
+  return lengthOf([from, to](ByteCount& out) { appendHorizontalMove(out, from, to); });
 }
 
-std::string horizontalMove(int from, int to) {
-  std::string move;
-  switch (horizontalMoveKind(from, to)) {
-    case Along::kStay:
+// The ways to move the cursor between rows: the absolute move (CUP); from a known row a move up or
+// down (CUU, CUD) and then along the row; or, to column 1 of a row below, a carriage return and
+// line feeds. A line feed leaves the cursor in column 1 or where it was, as the terminal's output
+// settings decide, which is the same after a carriage return or from column 1; it is never sent
+// from the last row, where it would scroll.
+enum class Route : std::uint8_t { kStay, kAbsolute, kRelative, kFeeds };
+
+template <class Out>
+void appendRoute(Out& out, Route route, Position from, Position to) {
+  const int down = to.row - from.row;
+  switch (route) {
+    case Route::kStay:
       break;
-    case Along::kReturn:
-      move = "\r";
+    case Route::kAbsolute:
+      out += kControlSequence;
+      if (to.row != 1 || to.column != 1) appendNumber(out, to.row);
+      if (to.column != 1) {
+        out += kParameterSeparator;
+        appendNumber(out, to.column);
+      }
+      out += kCursorPosition;
       break;
-    case Along::kBack:
-      move.assign(static_cast<std::size_t>(from - to), '\b');
+    case Route::kRelative:
+      if (down != 0) appendControlSequence(out, std::abs(down), down > 0 ? kCursorDown : kCursorUp);
+      appendHorizontalMove(out, from.column, to.column);
       break;
-    case Along::kAbsolute:
-      appendControlSequence(move, to, kCursorToColumn);
-      break;
-    case Along::kRelative:
-      appendControlSequence(move, std::abs(to - from),
-                            to > from ? kCursorForward : kCursorBackward);
+    case Route::kFeeds:
+      if (from.column != 1) out += '\r';
+      out.append(static_cast<std::size_t>(down), '\n');
       break;
   }
-  return move;
 }
 
-// Plain values with no initialiser of their own, so that a plan's points are not filled in before
-// they are written: filling them was 40% of planning a key's row.
+struct CursorMove {
+  Route route;
+  std::size_t length;
+};
+
+// The shortest route, the first of the shortest in the order above.
+CursorMove cursorMove(Position from, Position to) {
+  if (from == to) return {Route::kStay, 0};
+  CursorMove best{Route::kAbsolute, 0};
+  auto consider = [&](Route route) {
+    const std::size_t length = lengthOf([&](ByteCount& out) { appendRoute(out, route, from, to); });
+    if (route == Route::kAbsolute || length < best.length) best = {route, length};
+  };
+  consider(Route::kAbsolute);
+  if (from.row != 0) {
+    consider(Route::kRelative);
+    if (to.row > from.row && to.column == 1) consider(Route::kFeeds);
+  }
+  return best;
+}
+
+// Plain values with no initialiser of their own, so that a plan's ways are not filled in before
+// they are written: filling them was 40% of planning a key's row. Columns are 0..kColumns + 1 and
+// a cost is at most a few thousand bytes, so a way takes 12 bytes and a row's 82 x 6 of them 6 KB
+// (20 KB with ints and sizes, and page faults at start for the stack they took).
 struct Step {
   enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind;
-  int column;  // where it acts
-  int to;      // the column the cursor goes to after it; 0 for none
+  std::uint8_t column;  // where it acts
+  std::uint8_t to;      // the column the cursor goes to after it; 0 for none
   std::uint8_t rendition;
 };
 
 // One way to reach a point of a row's plan: its cost in bytes so far, the rendition then in force
 // and the step that led there from an earlier point.
 struct Way {
-  std::size_t cost;
-  int rendition;
-  int fromColumn;
-  int fromWay;
+  std::uint32_t cost;
+  std::int16_t rendition;
+  std::uint8_t fromColumn;
+  std::uint8_t fromWay;
   Step step;
 };
 
-// The ways kept at one point: the cheapest for each rendition, a few renditions at most. That
-// bound is enough. The renditions that can be in force at a point are the one the row starts in
-// and the attributes of the row's cells, and no row of the program's screens holds more than
-// four attributes: six slots keep every rendition of such a row, so its plan is the cheapest the
-// steps allow. A row of more attributes loses the dearest ways first; what it loses is a plan,
-// never a cell, since every way kept is a whole plan that leaves the row right. Debug and test
-// builds assert that a rendition is lost only in a row of more renditions than slots.
-struct Point {
+Way makeWay(std::size_t cost, int rendition, int fromColumn, int fromWay, Step step) {
+  return {static_cast<std::uint32_t>(cost), static_cast<std::int16_t>(rendition),
+          static_cast<std::uint8_t>(fromColumn), static_cast<std::uint8_t>(fromWay), step};
+}
+
+Step makeStep(Step::Kind kind, int column, int to, std::uint8_t rendition) {
+  return {kind, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(to), rendition};
+}
+
+// The ways kept at each point of a row's plan: the cheapest for each rendition, a few renditions
+// at most. That bound is enough. The renditions that can be in force at a point are the one the
+// row starts in and the attributes of the row's cells, and no row of the program's screens holds
+// more than four attributes: six slots keep every rendition of such a row, so its plan is the
+// cheapest the steps allow. A row of more attributes loses the dearest ways first; what it loses
+// is a plan, never a cell, since every way kept is a whole plan that leaves the row right. Debug
+// and test builds assert that a rendition is lost only in a row of more renditions than slots.
+//
+// The counts are kept apart from the ways, so that starting a plan clears two cache lines rather
+// than touching one in each of 82 points.
+struct Points {
   static constexpr int kWays = 6;
-  std::array<Way, kWays> ways;  // the first count of them; the rest not yet written
-  int count = 0;
+  static constexpr std::size_t kPoints = kColumns + 2;
+  std::array<std::array<Way, kWays>, kPoints> ways;  // the first count of each; the rest unwritten
+  std::array<std::uint8_t, kPoints> count{};
+
+  const Way& way(int point, int slot) const {
+    return ways[static_cast<std::size_t>(point)][static_cast<std::size_t>(slot)];
+  }
 
   // False when a rendition was lost: the way offered, or the dearest kept, for want of a slot.
-  bool offer(const Way& way) {
-    for (int slot = 0; slot < count; ++slot) {
-      Way& kept = ways[static_cast<std::size_t>(slot)];
-      if (kept.rendition == way.rendition) {
-        if (way.cost < kept.cost) kept = way;
+  bool offer(int point, const Way& way) {
+    auto& kept = ways[static_cast<std::size_t>(point)];
+    std::uint8_t& keptCount = count[static_cast<std::size_t>(point)];
+    for (int slot = 0; slot < keptCount; ++slot) {
+      Way& same = kept[static_cast<std::size_t>(slot)];
+      if (same.rendition == way.rendition) {
+        if (way.cost < same.cost) same = way;
         return true;
       }
     }
-    if (count < kWays) {
-      ways[static_cast<std::size_t>(count++)] = way;
+    if (keptCount < kWays) {
+      kept[keptCount++] = way;
       return true;
     }
-    Way& worst = *std::max_element(ways.begin(), ways.end(),
+    Way& worst = *std::max_element(kept.begin(), kept.end(),
                                    [](const Way& a, const Way& b) { return a.cost < b.cost; });
     if (way.cost < worst.cost) worst = way;
     return false;
@@ -149,41 +209,6 @@ struct Point {
   return count > ways;
 }
 
-// The shortest of: the absolute move (CUP), and from a known row a move up or down (CUU, CUD) and
-// then along the row, or, to column 1 of a row below, a carriage return and line feeds. A line
-// feed leaves the cursor in column 1 or where it was, as the terminal's output settings decide,
-// which is the same after a carriage return or from column 1; it is never sent from the last row,
-// where it would scroll.
-std::string cursorMove(Position from, Position to) {
-  std::string best;
-  if (from == to) return best;
-  best = kControlSequence;
-  if (to.row != 1 || to.column != 1) best += std::to_string(to.row);
-  // Appended piece by piece here and below: GCC 12 optimising warns (-Wrestrict) on
-  // "text" + std::string, and the strict build makes that an error.
-  if (to.column != 1) {
-    best += kParameterSeparator;
-    best += std::to_string(to.column);
-  }
-  best += kCursorPosition;
-  auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
-  };
-  if (from.row != 0) {
-    const int down = to.row - from.row;
-    std::string vertical;
-    if (down != 0)
-      appendControlSequence(vertical, std::abs(down), down > 0 ? kCursorDown : kCursorUp);
-    consider(vertical + horizontalMove(from.column, to.column));
-    if (down > 0 && to.column == 1) {
-      std::string feeds(from.column == 1 ? 0 : 1, '\r');
-      feeds.append(static_cast<std::size_t>(down), '\n');
-      consider(std::move(feeds));
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 Row rowOf(const display::ScreenImage& image, int row) {
@@ -191,17 +216,22 @@ Row rowOf(const display::ScreenImage& image, int row) {
 }
 
 RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(traits.colours) {
-  for (std::size_t code = 0; code < blank_.size(); ++code) {
+  std::string utf8;
+  for (std::size_t code = 0; code < glyphs_.size(); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
+    Glyph& glyph = glyphs_[code];
     if (traits_.utf8) {
-      std::string glyph;
-      common::cp437::appendUtf8(glyph, common::cp437::toCodePoint(character));
-      blank_[code] = glyph == " ";
-      glyphLength_[code] = static_cast<std::uint8_t>(glyph.size());
+      utf8.clear();
+      common::cp437::appendUtf8(utf8, common::cp437::toCodePoint(character));
+      std::copy(utf8.begin(), utf8.end(), glyph.bytes.begin());
+      glyph.length = utf8.size() & 3;
+      glyph.blank = utf8 == " ";
     } else {
-      const NarrowGlyph glyph = narrowGlyph(character, traits_.eightBitSet);
-      blank_[code] = glyph.character == ' ' && !glyph.lineDrawing;
-      glyphLength_[code] = 1;
+      const NarrowGlyph narrow = narrowGlyph(character, traits_.eightBitSet);
+      glyph.bytes[0] = narrow.character;
+      glyph.length = 1;
+      glyph.lineDrawing = narrow.lineDrawing;
+      glyph.blank = narrow.character == ' ' && !narrow.lineDrawing;
     }
   }
 }
@@ -215,80 +245,108 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   auto cell = [wanted](int column) -> const display::Cell& {
     return wanted[static_cast<std::size_t>(column - 1)];
   };
+  auto at = [](int column) { return static_cast<std::size_t>(column); };
   std::array<bool, kColumns + 2> changed{};
-  std::array<int, kColumns + 2> nextChanged{};  // the first changed column after, 0 for none
-  std::array<int, kColumns + 2> blanksEnd{};    // the last of the blanks on one background from
-  for (int column = kColumns; column >= 1; --column) {
-    const display::Cell& here = cell(column);
-    changed[static_cast<std::size_t>(column)] =
-        !shown || !looksSame(here, (*shown)[static_cast<std::size_t>(column - 1)]);
-    nextChanged[static_cast<std::size_t>(column)] =
-        changed[static_cast<std::size_t>(column + 1)]
-            ? column + 1
-            : nextChanged[static_cast<std::size_t>(column + 1)];
-    const bool continues =
-        column < kColumns && blank_[cell(column + 1).character] &&
-        display::backgroundOf(cell(column + 1).attribute) == display::backgroundOf(here.attribute);
-    blanksEnd[static_cast<std::size_t>(column)] =
-        continues ? blanksEnd[static_cast<std::size_t>(column + 1)] : column;
+  int firstChanged = 0;
+  int lastChanged = 0;
+  for (int column = 1; column <= kColumns; ++column) {
+    // Most cells of a key's row are the same to the byte as the ones shown, which settles them.
+    if (shown) {
+      const display::Cell& was = (*shown)[at(column - 1)];
+      if (cell(column) == was || looksSame(cell(column), was)) continue;
+    }
+    changed[at(column)] = true;
+    if (firstChanged == 0) firstChanged = column;
+    lastChanged = column;
   }
-  const int firstChanged = changed[1] ? 1 : nextChanged[1];
   if (firstChanged == 0) return;
-  // The row's attributes by their background.
+  std::array<std::uint8_t, kColumns + 2> nextChanged{};  // the first changed column after, 0: none
+  for (int column = lastChanged - 1; column >= 1; --column) {
+    nextChanged[at(column)] = changed[at(column + 1)] ? static_cast<std::uint8_t>(column + 1)
+                                                      : nextChanged[at(column + 1)];
+  }
+  // The last of the blanks on one background from a blank, found when first asked for and kept for
+  // each blank of the run: a key's plan asks about a few.
+  std::array<std::uint8_t, kColumns + 2> blanksEnd{};  // 0: not yet asked for
+  auto blanksFrom = [&](int column) -> int {
+    if (blanksEnd[at(column)] == 0) {
+      const int background = display::backgroundOf(cell(column).attribute);
+      int last = column;
+      while (last < kColumns && glyphs_[cell(last + 1).character].blank &&
+             display::backgroundOf(cell(last + 1).attribute) == background) {
+        ++last;
+      }
+      for (int blank = column; blank <= last; ++blank)
+        blanksEnd[at(blank)] = static_cast<std::uint8_t>(last);
+    }
+    return blanksEnd[at(column)];
+  };
+  // The row's attributes by their background, in the order the row has them; found when a blank
+  // first asks, which a key's plan often never does.
   struct Attributes {
-    std::array<std::uint8_t, 32> attributes{};  // sixteen foregrounds, blinking or not
+    std::array<std::uint8_t, 32> attributes;  // sixteen foregrounds, blinking or not
     int count = 0;
   };
-  std::array<Attributes, 8> attributesOn{};
-  std::array<bool, 256> seen{};
-  for (const display::Cell& here : wanted) {
-    if (seen[here.attribute]) continue;
-    seen[here.attribute] = true;
-    Attributes& on = attributesOn[static_cast<std::size_t>(display::backgroundOf(here.attribute))];
-    on.attributes[static_cast<std::size_t>(on.count++)] = here.attribute;
-  }
-
-  auto moveLength = [row](Position from, int to) { return cursorMove(from, {row, to}).size(); };
+  std::array<Attributes, 8> attributesOn;
+  bool attributesFound = false;
+  auto attributesOnBackground = [&](int background) -> const Attributes& {
+    if (!attributesFound) {
+      std::bitset<256> seen;
+      for (const display::Cell& here : wanted) {
+        if (seen[here.attribute]) continue;
+        seen[here.attribute] = true;
+        Attributes& on =
+            attributesOn[static_cast<std::size_t>(display::backgroundOf(here.attribute))];
+        on.attributes[static_cast<std::size_t>(on.count++)] = here.attribute;
+      }
+      attributesFound = true;
+    }
+    return attributesOn[static_cast<std::size_t>(background)];
+  };
 
   // Point c: the cells before column c are done and the cursor stands in column c; point
   // kColumns + 1 is past the last column, where the cursor's column is no longer known. A way
   // from point 0 is a start: a move from wherever the cursor was.
-  std::array<Point, kColumns + 2> points;
-  Way end{std::numeric_limits<std::size_t>::max(), kUnknownRendition, 0, 0, {}};
+  Points points;
+  Way end = makeWay(std::numeric_limits<std::uint32_t>::max(), kUnknownRendition, 0, 0, {});
   auto finish = [&end](const Way& way) {
     if (way.cost < end.cost) end = way;
   };
-  auto keep = [&](int at, const Way& way) {
-    [[maybe_unused]] const bool kept = points[static_cast<std::size_t>(at)].offer(way);
-    assert((kept || moreRenditionsThan(Point::kWays, state.rendition, wanted)) &&
+  auto keep = [&](int point, const Way& way) {
+    [[maybe_unused]] const bool kept = points.offer(point, way);
+    assert((kept || moreRenditionsThan(Points::kWays, state.rendition, wanted)) &&
            "six ways a column keep every rendition of a row of six or fewer");
   };
   for (int start : {1, firstChanged, state.cursor.row == row ? state.cursor.column : 0}) {
     if (start < 1 || start > firstChanged) continue;
-    keep(start,
-         {moveLength(state.cursor, start), state.rendition, 0, 0, {Step::kMove, 0, start, 0}});
+    keep(start, makeWay(cursorMove(state.cursor, {row, start}).length, state.rendition, 0, 0,
+                        makeStep(Step::kMove, 0, start, 0)));
   }
-  for (int column = 1; column <= kColumns + 1; ++column) {
-    const Point& point = points[static_cast<std::size_t>(column)];
-    for (int slot = 0; slot < point.count; ++slot) {
-      const Way& way = point.ways[static_cast<std::size_t>(slot)];
+  // Every way ends by the point just past the last changed cell: no step from a cell after it is
+  // offered, so the points after it stay empty and are not looked at.
+  for (int column = 1; column <= lastChanged + 1; ++column) {
+    for (int slot = 0; slot < points.count[at(column)]; ++slot) {
+      const Way& way = points.way(column, slot);
       auto offer = [&](int to, std::size_t cost, int rendition, Step step) {
-        keep(to, {cost, rendition, column, slot, step});
+        keep(to, makeWay(cost, rendition, column, slot, step));
+      };
+      auto finishHere = [&](std::size_t cost, int rendition, Step step) {
+        finish(makeWay(cost, rendition, column, slot, step));
       };
       if (column > kColumns) {
-        finish({way.cost, way.rendition, column, slot, {}});
+        finishHere(way.cost, way.rendition, {});
         continue;
       }
       const display::Cell& here = cell(column);
-      const bool blank = blank_[here.character];
-      const int next = nextChanged[static_cast<std::size_t>(column)];
-      const bool isChanged = changed[static_cast<std::size_t>(column)];
+      const bool blank = glyphs_[here.character].blank;
+      const int next = nextChanged[at(column)];
+      const bool isChanged = changed[at(column)];
       if (!isChanged) {
         if (next == 0) {
-          finish({way.cost, way.rendition, column, slot, {}});
+          finishHere(way.cost, way.rendition, {});
         } else {
           offer(next, way.cost + horizontalMoveLength(column, next), way.rendition,
-                {Step::kMove, column, next, 0});
+                makeStep(Step::kMove, column, next, 0));
         }
       }
       // The cell written, or a run of blanks from it erased, in the rendition given.
@@ -298,30 +356,27 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
         // Rewriting unchanged cells costs a byte each at least, and no move along a row takes
         // more than kLongestMove: a longer gap is never worth writing over.
         if (isChanged || (next != 0 && next - column <= kLongestMove)) {
-          offer(column + 1, withRendition + glyphLength_[here.character], rendition,
-                {Step::kWrite, column, 0, rendition});
+          offer(column + 1, withRendition + glyphs_[here.character].length, rendition,
+                makeStep(Step::kWrite, column, 0, rendition));
         }
         if (!blank || !traits_.backgroundErase) return;
-        const int last = blanksEnd[static_cast<std::size_t>(column)];
+        const int last = blanksFrom(column);
         if (last == kColumns) {
-          finish({withRendition + kEraseToEndOfLine.size(),
-                  rendition,
-                  column,
-                  slot,
-                  {Step::kEraseLine, column, 0, rendition}});
+          finishHere(withRendition + kEraseToEndOfLine.size(), rendition,
+                     makeStep(Step::kEraseLine, column, 0, rendition));
           return;
         }
         const std::size_t erased = withRendition + sequenceLength(last - column + 1);
-        const int after = changed[static_cast<std::size_t>(last + 1)]
-                              ? last + 1
-                              : nextChanged[static_cast<std::size_t>(last + 1)];
+        const int after = changed[at(last + 1)] ? last + 1 : nextChanged[at(last + 1)];
         if (after == 0) {
-          finish({erased, rendition, column, slot, {Step::kErase, column, 0, rendition}});
+          finishHere(erased, rendition, makeStep(Step::kErase, column, 0, rendition));
           return;
         }
+        // The same offer twice changes nothing.
         for (int to : {last + 1, after}) {
           offer(to, erased + horizontalMoveLength(column, to), rendition,
-                {Step::kErase, column, to, rendition});
+                makeStep(Step::kErase, column, to, rendition));
+          if (after == last + 1) break;
         }
       };
       // A blank keeps the rendition in force when its background is right. Otherwise it may take
@@ -335,22 +390,23 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
                      backgroundHere) {
         writeOrErase(static_cast<std::uint8_t>(way.rendition));
       } else {
-        const auto& onBackground = attributesOn[static_cast<std::size_t>(backgroundHere)];
-        for (int at = 0; at < onBackground.count; ++at)
-          writeOrErase(onBackground.attributes[static_cast<std::size_t>(at)]);
+        const Attributes& onBackground = attributesOnBackground(backgroundHere);
+        for (int other = 0; other < onBackground.count; ++other)
+          writeOrErase(onBackground.attributes[static_cast<std::size_t>(other)]);
       }
     }
   }
 
-  // Back from the end to the row's start, which every way began from.
-  std::vector<Step> steps;
-  for (Way way = end;; way = points[static_cast<std::size_t>(way.fromColumn)]
-                                 .ways[static_cast<std::size_t>(way.fromWay)]) {
-    steps.push_back(way.step);
+  // Back from the end to the row's start, which every way began from: one step for each point on
+  // the way and the end's.
+  std::array<Step, Points::kPoints> steps;
+  std::size_t count = 0;
+  for (Way way = end;; way = points.way(way.fromColumn, way.fromWay)) {
+    steps[count++] = way.step;
     if (way.fromColumn == 0) break;
   }
-  std::reverse(steps.begin(), steps.end());
-  for (const Step& step : steps) {
+  while (count > 0) {
+    const Step& step = steps[--count];
     switch (step.kind) {
       case Step::kMove:
         if (step.to != 0) moveCursor(out, state, {row, step.to});
@@ -361,9 +417,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
         break;
       case Step::kErase:
         setRendition(out, state, step.rendition);
-        appendControlSequence(out,
-                              blanksEnd[static_cast<std::size_t>(step.column)] - step.column + 1,
-                              kEraseCharacters);
+        appendControlSequence(out, blanksFrom(step.column) - step.column + 1, kEraseCharacters);
         if (step.to != 0) moveCursor(out, state, {row, step.to});
         break;
       case Step::kEraseLine:
@@ -382,27 +436,23 @@ void RowPlanner::setRendition(std::string& out, TerminalState& state,
 
 void RowPlanner::writeCell(std::string& out, TerminalState& state,
                            const display::Cell& cell) const {
-  if (traits_.utf8) {
-    common::cp437::appendUtf8(out, common::cp437::toCodePoint(cell.character));
-  } else {
-    const NarrowGlyph glyph = narrowGlyph(cell.character, traits_.eightBitSet);
-    if (glyph.lineDrawing != state.lineDrawing) {
-      out += glyph.lineDrawing ? kLineDrawingSet : kAsciiSet;
-      state.lineDrawing = glyph.lineDrawing;
-    }
-    out += glyph.character;
+  const Glyph& glyph = glyphs_[cell.character];
+  if (!traits_.utf8 && glyph.lineDrawing != state.lineDrawing) {
+    out += glyph.lineDrawing ? kLineDrawingSet : kAsciiSet;
+    state.lineDrawing = glyph.lineDrawing;
   }
+  out.append(glyph.bytes.data(), glyph.length);
   // After the last column the cursor stays there or waits to wrap, as the terminal has it.
   state.cursor.column = state.cursor.column == kColumns ? 0 : state.cursor.column + 1;
 }
 
 void RowPlanner::moveCursor(std::string& out, TerminalState& state, Position to) {
-  out += cursorMove(state.cursor, to);
+  appendRoute(out, cursorMove(state.cursor, to).route, state.cursor, to);
   state.cursor = to;
 }
 
 bool RowPlanner::looksSame(const display::Cell& a, const display::Cell& b) const {
-  if (blank_[a.character] && blank_[b.character]) {
+  if (glyphs_[a.character].blank && glyphs_[b.character].blank) {
     return display::backgroundOf(a.attribute) == display::backgroundOf(b.attribute);
   }
   return a == b;

@@ -52,7 +52,7 @@ class RowPlanner {
             std::optional<Row> shown) const;
 
   // The code shows as a space.
-  bool isBlank(std::uint8_t code) const { return blank_[code]; }
+  bool isBlank(std::uint8_t code) const { return glyphs_[code].blank; }
   // The shortest SGR sequence to the attribute, or nothing where it is in force.
   void setRendition(std::string& out, TerminalState& state, std::uint8_t attribute) const;
   // The shortest move of the cursor to `to`, or nothing where it stands there.
@@ -63,10 +63,20 @@ class RowPlanner {
   // Shown the same: the same character in the same attribute, or two blanks on one background.
   bool looksSame(const display::Cell& a, const display::Cell& b) const;
 
+  // How a code shows: the bytes written for it, from the line drawing set or not, and whether it
+  // is a blank. One table of four bytes a code, so that a cell's looks and bytes are one cache line
+  // away.
+  struct Glyph {
+    std::array<char, 3> bytes;
+    std::uint8_t length : 2;
+    bool lineDrawing : 1;
+    bool blank : 1;
+  };
+  static_assert(sizeof(Glyph) == 4);
+
   TerminalTraits traits_;
   Renditions renditions_;
-  std::array<bool, 256> blank_{};
-  std::array<std::uint8_t, 256> glyphLength_{};  // the bytes that show the code
+  std::array<Glyph, 256> glyphs_{};
 };
 
 }  // namespace tirmo::terminal

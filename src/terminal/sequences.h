@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -60,10 +61,18 @@ inline constexpr std::string_view kIndex =
 inline constexpr std::string_view kLeftArrowKey = kCursorLeft;
 inline constexpr std::string_view kLeftArrowKeyApplication = "\x1bOD";
 
+// A sequence's number in decimal. Out is the bytes themselves or anything that takes them as
+// std::string does (a count of them, say), so that one routine both writes and measures a sequence.
+inline void appendNumber(std::string& out, int n) {
+  std::array<char, 11> digits;
+  out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr);
+}
+
 // CSI n final, the number left out where it is 1, the default of every sequence made this way.
-inline void appendControlSequence(std::string& out, int n, char final) {
+template <class Out>
+void appendControlSequence(Out& out, int n, char final) {
   out += kControlSequence;
-  if (n != 1) out += std::to_string(n);
+  if (n != 1) appendNumber(out, n);
   out += final;
 }
 
