@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       renderer.invalidate();
     }
     const std::string bytes = renderer.frame(*shown);
-    renderer.written();
+    renderer.written(*shown);
     check(traits.utf8 ? tirmo::fuzz::validUtf8(bytes) : tirmo::fuzz::ascii(bytes),
           "a frame is not valid UTF-8, or not ASCII for a terminal without UTF-8");
     terminal.replay(bytes);

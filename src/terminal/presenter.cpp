@@ -76,10 +76,14 @@ std::string_view givingBack(Shows shows) {
 Presenter::Presenter(TerminalTraits traits, int columns, int rows)
     : renderer_(traits), traits_(traits), columns_(columns), rows_(rows) {}
 
+// The image is drawn from where the console keeps it and copied once the bytes are out
+// (written): a key's bytes go out without the copy of the whole screen before them, 64 cache
+// lines that the key's latency paid for on a cold cache.
 std::string Presenter::present(const display::ScreenImage& image) {
-  image_ = image;
   hasImage_ = true;
-  return update();
+  std::string bytes = bytesFor(image);
+  presented_ = &image;
+  return bytes;
 }
 
 void Presenter::resized(int columns, int rows) {
@@ -97,8 +101,12 @@ void Presenter::giveBytes() {
   awaitsWritten_ = true;
 }
 
-// The model is never touched; the picture waits in image_.
 std::string Presenter::update() {
+  return bytesFor(image_);
+}
+
+// The model is never touched; the picture waits in image_.
+std::string Presenter::bytesFor(const display::ScreenImage& image) {
   giveBytes();
   std::string bytes;
   if (!fits()) {
@@ -115,7 +123,8 @@ std::string Presenter::update() {
     }
   } else if (hasImage_) {
     if (repaint_ || shows_ == kNotice) renderer_.invalidate();
-    bytes += renderer_.frame(image_);
+    bytes += renderer_.frame(image);
+    framed_ = &image;
     shows_ = kPicture;
   } else if (shows_ == kNotice) {
     bytes.append(kClear);
@@ -128,12 +137,15 @@ std::string Presenter::update() {
 void Presenter::written(bool whole) {
   assert(awaitsWritten_ && "written() answers bytes given");
   awaitsWritten_ = false;
-  if (whole) {
-    renderer_.written();
-  } else {
+  if (!whole) {
     renderer_.invalidate();
     repaint_ = true;
+  } else if (framed_ != nullptr) {
+    renderer_.written(*framed_);
   }
+  if (presented_ != nullptr) image_ = *presented_;
+  presented_ = nullptr;
+  framed_ = nullptr;
 }
 
 std::string Presenter::resetDisplay() {

@@ -43,7 +43,8 @@ class Presenter {
 
   // The bytes that show image, which is kept for when the screen must be painted anew. Every call
   // that gives bytes is followed by written(), once the platform knows how writing them went,
-  // before the next such call (asserted in debug and test builds).
+  // before the next such call (asserted in debug and test builds); image stays as it is until
+  // then, since it is kept only once the bytes are out.
   std::string present(const display::ScreenImage& image);
   // The terminal's size changed, or whoever had it meanwhile may have changed its screen: the
   // next bytes paint it whole again.
@@ -74,7 +75,13 @@ class Presenter {
   Shows shows_ = kCleared;
   bool awaitsWritten_ = false;  // bytes given, and written() not yet told how they went
 
+  // The image the last present() gave, not yet kept in image_, and the one the last frame was
+  // made from, until written().
+  const display::ScreenImage* presented_ = nullptr;
+  const display::ScreenImage* framed_ = nullptr;
+
   void giveBytes();
+  std::string bytesFor(const display::ScreenImage& image);
 };
 
 }  // namespace tirmo::terminal

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
-#include <utility>
 
 #include "terminal/sequences.h"
 
@@ -14,17 +13,43 @@ namespace tirmo::terminal {
 // Rows are compared as bytes: a cell has no padding, and its bytes are its value.
 static_assert(std::has_unique_object_representations_v<display::Cell>);
 
+namespace {
+
+constexpr std::size_t kRowCells = display::kColumns;
+
+std::size_t firstCellOf(int row) {
+  return static_cast<std::size_t>(row - 1) * kRowCells;
+}
+
+bool sameCells(Row one, Row other) {
+  return std::memcmp(one.data(), other.data(), one.size_bytes()) == 0;
+}
+
+}  // namespace
+
 Renderer::Renderer(TerminalTraits traits) : traits_(traits), planner_(traits) {}
 
 void Renderer::invalidate() {
   known_ = Known{};
   planned_ = known_;
+  changedRows_ = 0;
 }
 
-void Renderer::written() {
+void Renderer::written(const display::ScreenImage& image) {
+  for (int row = 1; row <= display::kRows; ++row) {
+    if ((changedRows_ >> (row - 1) & 1U) != 0) {
+      std::memcpy(&shown_[firstCellOf(row)], &image.cells[firstCellOf(row)],
+                  kRowCells * sizeof(display::Cell));
+    }
+  }
+  changedRows_ = 0;
   known_ = planned_;
 }
 
+// The frame notes the rows it changes, and written() copies those alone from the image: a key's
+// frame copied the whole screen three times (the known cells into the next, the image into them,
+// the next into the planned), now one row; the renderer holds one screen instead of two, and its
+// frame's stack 4 KB less.
 std::string Renderer::frame(const display::ScreenImage& image) {
   std::string out;
   Known next = known_;
@@ -38,21 +63,29 @@ std::string Renderer::frame(const display::ScreenImage& image) {
     out += kHideCursor;
     next.cursorShown = 0;
   }
-  if (!next.shownValid && traits_.backgroundErase) clear(out, next, image);
+  // Without the cells known, every row is written and kept; after a clear, over its blanks.
+  std::optional<Row> under;
+  std::array<display::Cell, kRowCells> blanks;
+  if (!next.shownValid && traits_.backgroundErase) {
+    blanks.fill(clear(out, next.state, image));
+    under = Row(blanks);
+  }
+  changedRows_ = 0;
   for (int row = 1; row <= display::kRows; ++row) {
     const Row wanted = rowOf(image, row);
+    const std::optional<Row> shown =
+        next.shownValid ? Row(&shown_[firstCellOf(row)], kRowCells) : under;
     // A row the same to the byte as the one shown needs nothing, which the planner would find
     // only after looking at each cell's looks. A key's frame is mostly such rows: the planner's
     // share of a key falls from 9 µs to 4, the program's whole CPU time for it from 54 µs to 48
     // (perf, 1000 keys at the count prompt).
-    if (next.shownValid &&
-        std::memcmp(wanted.data(), rowOf(next.shown, row).data(), wanted.size_bytes()) == 0) {
+    if (!shown || !sameCells(wanted, *shown)) {
+      planner_.plan(out, next.state, row, wanted, shown);
+    } else if (next.shownValid) {
       continue;
     }
-    planner_.plan(out, next.state, row, wanted,
-                  next.shownValid ? std::optional<Row>(rowOf(next.shown, row)) : std::nullopt);
+    changedRows_ |= 1U << (row - 1);
   }
-  next.shown.cells = image.cells;
   next.shownValid = true;
   // Whatever is written after the frame expects the ordinary character set.
   if (next.state.lineDrawing) {
@@ -64,14 +97,15 @@ std::string Renderer::frame(const display::ScreenImage& image) {
     if (next.cursorShown != 1) out += kShowCursor;
     next.cursorShown = 1;
   }
-  planned_ = std::move(next);
+  planned_ = next;
   return out;
 }
 
 // Erases the whole screen in the background most of the picture's blanks have, so that only the
-// rest needs writing. A terminal that erases in its default colours gets every cell written
-// instead.
-void Renderer::clear(std::string& out, Known& known, const display::ScreenImage& image) const {
+// rest needs writing; returns the blank it leaves in every cell. A terminal that erases in its
+// default colours gets every cell written instead.
+display::Cell Renderer::clear(std::string& out, TerminalState& state,
+                              const display::ScreenImage& image) const {
   std::array<int, 8> blanks{};
   for (const auto& cell : image.cells) {
     if (planner_.isBlank(cell.character)) {
@@ -85,10 +119,9 @@ void Renderer::clear(std::string& out, Known& known, const display::ScreenImage&
   });
   const std::uint8_t attribute =
       first != image.cells.end() ? first->attribute : image.cells[0].attribute;
-  planner_.setRendition(out, known.state, attribute);
+  planner_.setRendition(out, state, attribute);
   out += kEraseDisplay;
-  known.shown.cells.fill({' ', attribute});
-  known.shownValid = true;
+  return {' ', attribute};
 }
 
 }  // namespace tirmo::terminal

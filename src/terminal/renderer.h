@@ -5,6 +5,7 @@
 // in as few bytes as the row planner finds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "display/screen_image.h"
@@ -22,8 +23,9 @@ class Renderer {
   // the writing left it. Nothing changed gives nothing. The terminal is taken to show image only
   // once the bytes are written(); until then the next frame starts from what it showed before.
   std::string frame(const display::ScreenImage& image);
-  // Every byte of the last frame reached the terminal.
-  void written();
+  // Every byte of the last frame reached the terminal; image is the one it was made from, as it was
+  // then. Only the rows it changed are taken from it.
+  void written(const display::ScreenImage& image);
 
   // What the terminal shows, its rendition, its cursor and its character set are not known (the
   // first frame, a display reset, a resize, a stop from outside, a frame not written whole): the
@@ -32,21 +34,28 @@ class Renderer {
   void invalidate();
 
  private:
-  // What the terminal is known to have: its cells (blanks as the image had them) where valid, its
+  using Cells = decltype(display::ScreenImage::cells);
+
+  // What the terminal is known to have besides its cells: whether they are known (shown_), its
   // state, whether the cursor is shown (-1: not known).
   struct Known {
-    display::ScreenImage shown;
     bool shownValid = false;
     TerminalState state;
     int cursorShown = -1;
   };
 
-  void clear(std::string& out, Known& known, const display::ScreenImage& image) const;
+  display::Cell clear(std::string& out, TerminalState& state,
+                      const display::ScreenImage& image) const;
 
   TerminalTraits traits_;
   RowPlanner planner_;
   Known known_;
   Known planned_;  // what the last frame leaves, once written
+  // The cells the terminal shows (blanks as the image had them) where known_.shownValid: a key's
+  // frame compares the rows with them and then copies the row or two it changed, not the whole
+  // screen.
+  Cells shown_;
+  std::uint32_t changedRows_ = 0;  // the rows the last frame changed: bit r - 1 for row r
 };
 
 }  // namespace tirmo::terminal

@@ -48,7 +48,7 @@ struct Replay {
   std::string show(const ScreenImage& image) {
     std::string bytes = renderer.frame(image);
     terminal.replay(bytes);
-    renderer.written();
+    renderer.written(image);
     return bytes;
   }
 
@@ -154,6 +154,23 @@ TEST_P(EachTraits, AfterInvalidateTheWholePictureComesBack) {
     replay.show(image);
     EXPECT_EQ(replay.terminal.differencesFrom(image), "") << describe(traits) << ", seed " << seed;
   }
+}
+
+// A frame whose bytes never went out (no written() after it) leaves the renderer's knowledge as it
+// was: the next frame still writes the rows that one would have changed, where they stay changed.
+TEST_P(EachTraits, AFrameNeverWrittenIsForgotten) {
+  const TerminalTraits traits = GetParam();
+  Replay replay(traits);
+  const ScreenImage before = bluePicture();
+  replay.show(before);
+  ScreenImage dropped = before;
+  dropped.at(1, 1) = {'x', 0x1E};
+  dropped.at(25, 80) = {'y', 0x4C};
+  replay.renderer.frame(dropped);
+  ScreenImage next = dropped;
+  next.at(12, 40) = {'z', 0x1F};
+  replay.show(next);
+  EXPECT_EQ(replay.terminal.differencesFrom(next), "") << describe(traits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, EachTraits, ::testing::ValuesIn(kEveryTraits),
