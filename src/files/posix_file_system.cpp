@@ -41,23 +41,31 @@ int descriptorOf(std::intptr_t handle) {
   return static_cast<int>(handle);
 }
 
-// The descriptor of a regular file opened for reading. The open itself must not wait, as it
-// would on a pipe with no writer or on some devices; only once the file is known to be regular
-// are its reads made blocking again.
-int openRegularFile(const std::string& path) {
+// A regular file opened for reading, and the bytes it holds as it is opened (UINT64_MAX where the
+// system gives it no size: the files of /proc say 0, whatever they hold). The open itself must not
+// wait, as it would on a pipe with no writer or on some devices; only once the file is known to be
+// regular are its reads made blocking again.
+struct OpenedFile {
+  int descriptor;
+  std::uint64_t size;
+};
+
+OpenedFile openRegularFile(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     common::fail(errno == ENOENT || errno == ENOTDIR ? FailureNumber::FileNotFound
                                                      : FailureNumber::PathAccess);
   }
   struct stat status {};
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  // Opened with no other status flag, so setting none clears O_NONBLOCK alone: there is nothing to
+  // ask first (F_GETFL), nor, at offset 0, where the file stands: two calls fewer at start.
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::fcntl(descriptor, F_SETFL, 0) != 0) {
     ::close(descriptor);
     common::fail(FailureNumber::PathAccess);
   }
-  return descriptor;
+  return {descriptor,
+          status.st_size == 0 ? UINT64_MAX : static_cast<std::uint64_t>(status.st_size)};
 }
 
 // What a signal handler may remove of the private directory made last: its path and the paths of
@@ -89,9 +97,9 @@ bool isLive(const std::string& path) {
 
 namespace {
 
-// The bytes of a regular file from where the descriptor stands to its end as it is now; the
-// most there can be for anything else, and for a file the system gives no size (the files of
-// /proc say 0, whatever they hold).
+// The bytes of a regular file from where the descriptor stands to its end as it is now (standard
+// input may stand anywhere in it); the most there can be for anything else, and for a file the
+// system gives no size.
 std::uint64_t bytesLeft(int descriptor) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0)
@@ -103,8 +111,11 @@ std::uint64_t bytesLeft(int descriptor) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path)
-    : handle_(openRegularFile(path)), left_(bytesLeft(descriptorOf(handle_))) {}
+InputFile::InputFile(const std::string& path) {
+  const OpenedFile opened = openRegularFile(path);
+  handle_ = opened.descriptor;
+  left_ = opened.size;
+}
 
 // A descriptor of its own, so that the close leaves standard input open.
 InputFile::InputFile(StandardInput) : handle_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)) {

@@ -86,19 +86,25 @@ std::string colourParameters(int number, bool foreground, ColourDepth depth) {
 }  // namespace
 
 Renditions::Renditions(ColourDepth depth) {
-  for (std::size_t number = 0; number < foregrounds_.size(); ++number)
+  for (std::size_t number = 0; number < foregrounds_.size(); ++number) {
     foregrounds_[number] = colourParameters(static_cast<int>(number), true, depth);
-  for (std::size_t number = 0; number < backgrounds_.size(); ++number)
+    foregroundLengths_[number] = static_cast<std::uint8_t>(foregrounds_[number].size());
+  }
+  for (std::size_t number = 0; number < backgrounds_.size(); ++number) {
     backgrounds_[number] = colourParameters(static_cast<int>(number), false, depth);
+    backgroundLengths_[number] = static_cast<std::uint8_t>(backgrounds_[number].size());
+  }
 }
 
 std::size_t Renditions::change(std::string* out, int from, std::uint8_t to) const {
   if (from == to) return 0;
-  const std::string& foreground = foregrounds_[static_cast<std::size_t>(display::foregroundOf(to))];
-  const std::string& background = backgrounds_[static_cast<std::size_t>(display::backgroundOf(to))];
+  const auto foregroundNumber = static_cast<std::size_t>(display::foregroundOf(to));
+  const auto backgroundNumber = static_cast<std::size_t>(display::backgroundOf(to));
+  const std::size_t foregroundLength = foregroundLengths_[foregroundNumber];
+  const std::size_t backgroundLength = backgroundLengths_[backgroundNumber];
   const bool blink = display::blinks(to);
   // The whole rendition: 0 clears whatever else the terminal had, then both colours.
-  const std::size_t whole = kRenditionReset.size() + 1 + foreground.size() + 1 + background.size() +
+  const std::size_t whole = kRenditionReset.size() + 1 + foregroundLength + 1 + backgroundLength +
                             (blink ? 1 + kBlinkOn.size() : 0);
   std::size_t parts = whole + 1;
   bool changesForeground = false, changesBackground = false, changesBlink = false;
@@ -107,13 +113,15 @@ std::size_t Renditions::change(std::string* out, int from, std::uint8_t to) cons
     changesForeground = display::foregroundOf(was) != display::foregroundOf(to);
     changesBackground = display::backgroundOf(was) != display::backgroundOf(to);
     changesBlink = display::blinks(was) != blink;
-    parts = (changesForeground ? foreground.size() + 1 : 0) +
-            (changesBackground ? background.size() + 1 : 0) +
+    parts = (changesForeground ? foregroundLength + 1 : 0) +
+            (changesBackground ? backgroundLength + 1 : 0) +
             (changesBlink ? (blink ? kBlinkOn.size() : kBlinkOff.size()) + 1 : 0) - 1;
   }
   const bool useParts = parts < whole;
   const std::size_t length = kControlSequence.size() + (useParts ? parts : whole) + 1;
   if (out == nullptr) return length;
+  const std::string& foreground = foregrounds_[foregroundNumber];
+  const std::string& background = backgrounds_[backgroundNumber];
   *out += kControlSequence;
   bool first = true;
   auto add = [&](std::string_view part) {

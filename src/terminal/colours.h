@@ -27,6 +27,10 @@ class Renditions {
  private:
   std::array<std::string, 16> foregrounds_;
   std::array<std::string, 8> backgrounds_;
+  // Their lengths, which a plan asks for at every step it weighs: one cache line, not the twelve
+  // of the strings.
+  std::array<std::uint8_t, 16> foregroundLengths_{};
+  std::array<std::uint8_t, 8> backgroundLengths_{};
 };
 
 }  // namespace tirmo::terminal

@@ -1,11 +1,14 @@
 #include "terminal/row_planner.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cassert>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "common/cp437.h"
 #include "terminal/glyphs.h"
@@ -167,9 +170,22 @@ struct Points {
   static constexpr std::size_t kPoints = kColumns + 2;
   std::array<std::array<Way, kWays>, kPoints> ways;  // the first count of each; the rest unwritten
   std::array<std::uint8_t, kPoints> count{};
+  // A bit for each point that has a way, so that the search goes from one to the next over the
+  // points no way reaches, most of a key's row: its walk over the points 400 -> 240 instructions
+  // a key (callgrind, 300 keys).
+  std::array<std::uint64_t, (kPoints + 63) / 64> reached{};
 
   const Way& way(int point, int slot) const {
     return ways[static_cast<std::size_t>(point)][static_cast<std::size_t>(slot)];
+  }
+
+  // The first point after `after` that has a way, kPoints for none.
+  int nextReached(int after) const {
+    for (int point = after + 1; point < static_cast<int>(kPoints); point = (point / 64 + 1) * 64) {
+      const std::uint64_t later = reached[static_cast<std::size_t>(point / 64)] >> (point % 64);
+      if (later != 0) return point + std::countr_zero(later);
+    }
+    return static_cast<int>(kPoints);
   }
 
   // False when a rendition was lost: the way offered, or the dearest kept, for want of a slot.
@@ -184,6 +200,7 @@ struct Points {
       }
     }
     if (keptCount < kWays) {
+      reached[static_cast<std::size_t>(point / 64)] |= std::uint64_t{1} << (point % 64);
       kept[keptCount++] = way;
       return true;
     }
@@ -219,13 +236,14 @@ RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(tra
   std::string utf8;
   for (std::size_t code = 0; code < glyphs_.size(); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
-    Glyph& glyph = glyphs_[code];
+    Glyph glyph{};
     if (traits_.utf8) {
+      const char32_t codePoint = common::cp437::toCodePoint(character);
       utf8.clear();
-      common::cp437::appendUtf8(utf8, common::cp437::toCodePoint(character));
-      std::copy(utf8.begin(), utf8.end(), glyph.bytes.begin());
+      common::cp437::appendUtf8(utf8, codePoint);
+      utf8.copy(glyph.bytes.data(), glyph.bytes.size());
       glyph.length = utf8.size() & 3;
-      glyph.blank = utf8 == " ";
+      glyph.blank = codePoint == U' ';
     } else {
       const NarrowGlyph narrow = narrowGlyph(character, traits_.eightBitSet);
       glyph.bytes[0] = narrow.character;
@@ -233,6 +251,7 @@ RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(tra
       glyph.lineDrawing = narrow.lineDrawing;
       glyph.blank = narrow.character == ' ' && !narrow.lineDrawing;
     }
+    glyphs_[code] = glyph;
   }
 }
 
@@ -249,22 +268,43 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   std::array<bool, kColumns + 2> changed{};
   int firstChanged = 0;
   int lastChanged = 0;
-  for (int column = 1; column <= kColumns; ++column) {
-    // Most cells of a key's row are the same to the byte as the ones shown, which settles them.
-    if (shown) {
-      const display::Cell& was = (*shown)[at(column - 1)];
-      if (cell(column) == was || looksSame(cell(column), was)) continue;
-    }
+  auto change = [&](int column) {
     changed[at(column)] = true;
     if (firstChanged == 0) firstChanged = column;
     lastChanged = column;
+  };
+  if (!shown) {
+    for (int column = 1; column <= kColumns; ++column)
+      change(column);
+  } else {
+    // Most cells of a key's row are the same to the byte as the ones shown, which settles them
+    // four at a time (a cell is two bytes with no padding): 770 -> 290 instructions a key's row
+    // (callgrind, 300 keys).
+    constexpr int kCellsAWord = sizeof(std::uint64_t) / sizeof(display::Cell);
+    static_assert(std::has_unique_object_representations_v<display::Cell> &&
+                  kColumns % kCellsAWord == 0);
+    for (int first = 1; first <= kColumns; first += kCellsAWord) {
+      std::uint64_t want = 0;
+      std::uint64_t was = 0;
+      std::memcpy(&want, &cell(first), sizeof want);
+      std::memcpy(&was, &(*shown)[at(first - 1)], sizeof was);
+      if (want == was) continue;
+      for (int column = first; column < first + kCellsAWord; ++column) {
+        if (!looksSame(cell(column), (*shown)[at(column - 1)])) change(column);
+      }
+    }
   }
   if (firstChanged == 0) return;
-  std::array<std::uint8_t, kColumns + 2> nextChanged{};  // the first changed column after, 0: none
-  for (int column = lastChanged - 1; column >= 1; --column) {
-    nextChanged[at(column)] = changed[at(column + 1)] ? static_cast<std::uint8_t>(column + 1)
-                                                      : nextChanged[at(column + 1)];
+  // The first changed column after each, 0 for none; every column before the first changed one
+  // has that one, so only those from it on are worked out.
+  std::array<std::uint8_t, kColumns + 2> nextChangedFrom{};
+  for (int column = lastChanged - 1; column >= firstChanged; --column) {
+    nextChangedFrom[at(column)] = changed[at(column + 1)] ? static_cast<std::uint8_t>(column + 1)
+                                                          : nextChangedFrom[at(column + 1)];
   }
+  auto nextChangedAfter = [&](int column) -> int {
+    return column < firstChanged ? firstChanged : nextChangedFrom[at(column)];
+  };
   // The last of the blanks on one background from a blank, found when first asked for and kept for
   // each blank of the run: a key's plan asks about a few.
   std::array<std::uint8_t, kColumns + 2> blanksEnd{};  // 0: not yet asked for
@@ -324,7 +364,8 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   }
   // Every way ends by the point just past the last changed cell: no step from a cell after it is
   // offered, so the points after it stay empty and are not looked at.
-  for (int column = 1; column <= lastChanged + 1; ++column) {
+  for (int column = points.nextReached(0); column <= lastChanged + 1;
+       column = points.nextReached(column)) {
     for (int slot = 0; slot < points.count[at(column)]; ++slot) {
       const Way& way = points.way(column, slot);
       auto offer = [&](int to, std::size_t cost, int rendition, Step step) {
@@ -339,7 +380,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
       }
       const display::Cell& here = cell(column);
       const bool blank = glyphs_[here.character].blank;
-      const int next = nextChanged[at(column)];
+      const int next = nextChangedAfter(column);
       const bool isChanged = changed[at(column)];
       if (!isChanged) {
         if (next == 0) {
@@ -367,7 +408,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
           return;
         }
         const std::size_t erased = withRendition + sequenceLength(last - column + 1);
-        const int after = changed[at(last + 1)] ? last + 1 : nextChanged[at(last + 1)];
+        const int after = changed[at(last + 1)] ? last + 1 : nextChangedAfter(last + 1);
         if (after == 0) {
           finishHere(erased, rendition, makeStep(Step::kErase, column, 0, rendition));
           return;

@@ -44,11 +44,13 @@ testing::ProcessResult checkWithProgram(const std::vector<std::string>& argument
 }
 
 // vim with its own settings only, reading the report as a list of errors: for each line, whether
-// it is an entry with a place, its line number and its file's full path.
+// it is an entry with a place, its line number and its file's full path. No swap file (-n): the
+// first entry's file is opened, one of the kept fixtures, and a swap file beside it would be seen
+// by the tests that list the fixtures meanwhile.
 std::vector<std::string> vimEntries(const testing::TempDir& directory, const std::string& report) {
   directory.write("report", report);
   const testing::ProcessResult vim =
-      runProcess({"vim", "-u", "NONE", "-i", "NONE", "-N", "-es", "-c", "cfile report", "-c",
+      runProcess({"vim", "-u", "NONE", "-i", "NONE", "-N", "-n", "-es", "-c", "cfile report", "-c",
                   "call writefile(map(getqflist(), {_, e -> e.valid ? e.lnum .. ' ' .. "
                   "fnamemodify(bufname(e.bufnr), ':p') : 'none'}), 'entries')",
                   "-c", "qa!"},
