@@ -1,7 +1,7 @@
 #include "dialogue/number_stepper.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "dialogue/endings.h"
 #include "display/keys.h"
@@ -36,9 +36,10 @@ void clamp(std::int32_t& value) {
 // The whole field is blanked before the number goes in, so a value that loses two digits at once
 // leaves nothing of the longer display behind: the field always shows exactly the value.
 void display(screen::TextConsole& console, std::int32_t value, int row, int column) {
-  static const std::string blanks(screen::kValueFieldWidth, ' ');
+  constexpr std::string_view kBlanks = "       ";
+  static_assert(kBlanks.size() == screen::kValueFieldWidth);
   console.locate(row, column);
-  console.printText(blanks);
+  console.printText(kBlanks);
   console.locate(row, column);
   console.printNumber(value);
   console.newLine();

@@ -1,6 +1,7 @@
 #include "screen/text_console.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "common/failure.h"
@@ -52,7 +53,7 @@ void TextConsole::printText(std::string_view text) {
 }
 
 void TextConsole::printNumber(std::int32_t value) {
-  fitThenWrite(formatNumber(value));
+  fitThenWrite(numberText(value));
 }
 
 void TextConsole::newLine() {
@@ -235,13 +236,15 @@ void TextConsole::cursorDown() {
   if (image_.cursorRow < kLastScrollingRow) ++image_.cursorRow;
 }
 
-std::string formatNumber(std::int32_t value) {
+// Made in place, without a string on the heap's way: the stepper prints a number at every key.
+NumberText numberText(std::int32_t value) {
   const auto magnitude = value < 0 ? -static_cast<std::int64_t>(value) : std::int64_t{value};
-  // Appended piece by piece: GCC 12 at -O3 takes "x" + std::string for an overlapping copy
-  // (-Wrestrict), and the optimised build must stay free of warnings.
-  std::string text(1, value < 0 ? '-' : ' ');
-  text += std::to_string(magnitude);
-  text += ' ';
+  NumberText text;
+  char* const first = text.bytes.data();
+  first[0] = value < 0 ? '-' : ' ';
+  char* const last = std::to_chars(first + 1, first + text.bytes.size() - 1, magnitude).ptr;
+  *last = ' ';
+  text.length = static_cast<std::size_t>(last + 1 - first);
   return text;
 }
 

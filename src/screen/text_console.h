@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/cp437.h"
 #include "display/attribute.h"
 #include "display/screen_image.h"
 #include "display/terminal.h"
@@ -72,7 +73,9 @@ class TextConsole {
   bool wrapPending_ = false;
 };
 
-// The number format: a blank or "-", the digits without leading zeros, one trailing blank.
-std::string formatNumber(std::int32_t value);
+// The number format: a blank or "-", the digits without leading zeros, one trailing blank; room
+// for the longest, "-2147483648 ".
+using NumberText = common::cp437::Text<13>;
+NumberText numberText(std::int32_t value);
 
 }  // namespace tirmo::screen

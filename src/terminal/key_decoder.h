@@ -48,6 +48,8 @@ class KeyDecoder {
   void feed(std::string_view bytes);
   // The next complete key, in the order typed; nothing while the bytes so far end a key early.
   std::optional<display::Key> next();
+  // A complete key is waiting to be taken.
+  bool holdsKey() const { return !keys_.empty(); }
   // The last bytes begin a key that needs more of them.
   bool holdsUnfinishedKey() const { return !pending_.empty(); }
   // Called when kUnfinishedKeyWait passed with no byte after such a beginning: a lone Esc is the

@@ -32,6 +32,7 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::restore() noexcept {
   try {
+    showHeld();
     if (const auto refused = tty_.giveBack())
       writeText(stderr, messages::programLine(*refused), traits_);
   } catch (...) {
@@ -41,6 +42,11 @@ void PosixTerminal::restore() noexcept {
 
 void PosixTerminal::present(const display::ScreenImage& image) {
   takeResize();
+  if (decoder_.holdsKey() && presenter_.fits()) {
+    held_ = image;
+    return;
+  }
+  held_.reset();
   show(presenter_.present(image));
 }
 
@@ -52,6 +58,7 @@ display::Key PosixTerminal::readKey() {
     if (presenter_.fits()) {
       if (const auto key = decoder_.next()) return *key;
     }
+    showHeld();
     int timeout = -1;
     if (decoder_.holdsUnfinishedKey()) {
       const auto left = keyDeadline_ - Clock::now();
@@ -86,6 +93,7 @@ void PosixTerminal::beep() {
 }
 
 void PosixTerminal::resetDisplay() {
+  held_.reset();
   show(presenter_.resetDisplay());
 }
 
@@ -98,6 +106,13 @@ bool PosixTerminal::takeResize() {
 
 void PosixTerminal::show(const std::string& bytes) {
   presenter_.written(tty_.write(bytes, presenter_.shows()));
+}
+
+void PosixTerminal::showHeld() {
+  if (!held_) return;
+  const display::ScreenImage image = *held_;
+  held_.reset();
+  show(presenter_.present(image));
 }
 
 }  // namespace tirmo::terminal

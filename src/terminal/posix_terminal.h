@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "common/users_shell.h"
@@ -23,6 +24,10 @@ class PosixTerminal final : public display::Terminal {
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
+  // A picture made while typed keys are still waiting to be taken is held, not written: the keys
+  // after it would change it before anyone could see it. Only the last of such pictures goes out,
+  // before the program next waits for a key (or gives the terminal back), so that a burst of keys
+  // (a paste, a key held down over a slow link) costs one frame, not one a key.
   void present(const display::ScreenImage& image) override;
   display::Key readKey() override;
   void beep() override;
@@ -40,11 +45,14 @@ class PosixTerminal final : public display::Terminal {
   bool takeResize();
   // The presenter's bytes written, and the presenter told whether they all reached the terminal.
   void show(const std::string& bytes);
+  // The held picture, if any, written.
+  void showHeld();
 
   TerminalTraits traits_;
   PosixTty tty_;
   Presenter presenter_;
   KeyDecoder decoder_;
+  std::optional<display::ScreenImage> held_;
   std::chrono::steady_clock::time_point keyDeadline_;
 };
 

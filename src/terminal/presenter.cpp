@@ -80,8 +80,7 @@ Presenter::Presenter(TerminalTraits traits, int columns, int rows)
 // (written): a key's bytes go out without the copy of the whole screen before them, 64 cache
 // lines that the key's latency paid for on a cold cache.
 std::string Presenter::present(const display::ScreenImage& image) {
-  hasImage_ = true;
-  std::string bytes = bytesFor(image);
+  std::string bytes = bytesFor(&image);
   presented_ = &image;
   return bytes;
 }
@@ -102,11 +101,11 @@ void Presenter::giveBytes() {
 }
 
 std::string Presenter::update() {
-  return bytesFor(image_);
+  return bytesFor(image_ ? &*image_ : nullptr);
 }
 
 // The model is never touched; the picture waits in image_.
-std::string Presenter::bytesFor(const display::ScreenImage& image) {
+std::string Presenter::bytesFor(const display::ScreenImage* image) {
   giveBytes();
   std::string bytes;
   if (!fits()) {
@@ -121,10 +120,10 @@ std::string Presenter::bytesFor(const display::ScreenImage& image) {
       }
       shows_ = kNotice;
     }
-  } else if (hasImage_) {
+  } else if (image != nullptr) {
     if (repaint_ || shows_ == kNotice) renderer_.invalidate();
-    bytes += renderer_.frame(image);
-    framed_ = &image;
+    bytes += renderer_.frame(*image);
+    framed_ = image;
     shows_ = kPicture;
   } else if (shows_ == kNotice) {
     bytes.append(kClear);

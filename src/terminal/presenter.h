@@ -4,6 +4,7 @@
 // the platform's terminal writes them and says when the size changed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,8 +68,9 @@ class Presenter {
  private:
   Renderer renderer_;
   TerminalTraits traits_;
-  display::ScreenImage image_;
-  bool hasImage_ = false;
+  // The picture, once there is one: empty until then, so that nothing of it is set up or touched
+  // before the first frame is out (8 k instructions of the start, callgrind).
+  std::optional<display::ScreenImage> image_;
   bool repaint_ = false;
   int columns_;
   int rows_;
@@ -81,7 +83,8 @@ class Presenter {
   const display::ScreenImage* framed_ = nullptr;
 
   void giveBytes();
-  std::string bytesFor(const display::ScreenImage& image);
+  // The bytes that bring the screen up to date with image, or with no picture yet.
+  std::string bytesFor(const display::ScreenImage* image);
 };
 
 }  // namespace tirmo::terminal

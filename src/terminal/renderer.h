@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "display/screen_image.h"
@@ -53,8 +54,9 @@ class Renderer {
   Known planned_;  // what the last frame leaves, once written
   // The cells the terminal shows (blanks as the image had them) where known_.shownValid: a key's
   // frame compares the rows with them and then copies the row or two it changed, not the whole
-  // screen.
-  Cells shown_;
+  // screen. Empty until the first frame is written, so that none of it is set up before (8 k
+  // instructions of the start, callgrind).
+  std::optional<Cells> shown_;
   std::uint32_t changedRows_ = 0;  // the rows the last frame changed: bit r - 1 for row r
 };
 

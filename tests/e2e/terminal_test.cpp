@@ -344,6 +344,34 @@ TEST(Resize, KeysTypedWhileTooSmallActOnlyOnceThePictureIsBack) {
   EXPECT_EQ(pane.waitForExit(), 0);
 }
 
+// Keys that come faster than they can be shown (a paste, a key held down over a slow link) are each
+// acted on, and the picture goes out once for them all: the pictures between, which no one would
+// see, are not sent. Ten keys in one burst take fewer bytes than the last five of ten typed one at
+// a time, each waited for (one frame against ten).
+TEST(Keys, ABurstOfKeysIsShownOnce) {
+  Started started(kTariffs);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  const std::string ten(10, '+');
+  std::uintmax_t fiveBefore = 0;
+  for (std::size_t typed = 1; typed <= ten.size(); ++typed) {
+    if (typed == 6) fiveBefore = pane.outputBytes();
+    pane.typeKeys("+");
+    ASSERT_TRUE(showsModel(pane, runModel(kTariffs, ten.substr(0, typed)).screen));
+  }
+  pane.waitUntilSettled();
+  const std::uintmax_t burstBefore = pane.outputBytes();
+  const std::uintmax_t lastFive = burstBefore - fiveBefore;
+  pane.typeBytes(ten);
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, ten + ten).screen));
+  pane.waitUntilSettled();
+  const std::uintmax_t burst = pane.outputBytes() - burstBefore;
+  EXPECT_LT(burst, lastFive) << "a burst of ten keys took " << burst
+                             << " bytes, the last five of ten typed one at a time " << lastFive;
+  pane.press("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+}
+
 // An arrow key split in transit, as over a slow link (Esc, then the rest of its sequence 50 ms
 // later), is still one key, which the count prompt ignores; the Esc alone would have ended it.
 TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {

@@ -237,7 +237,7 @@ TEST(ConsoleWriting, NumbersHaveASignPlaceDigitsAndATrailingBlank) {
     console.printNumber(c.value);
     EXPECT_EQ(rowText(console.image(), 1), c.text);
     EXPECT_EQ(cursorOf(console.image()), (At{1, static_cast<int>(c.text.size()) + 2}));
-    EXPECT_EQ(screen::formatNumber(c.value), c.text + " ");
+    EXPECT_EQ(screen::numberText(c.value).view(), c.text + " ");
   }
 }
 

@@ -350,11 +350,15 @@ void TmuxPane::holdOutput(bool held) const {
 }
 
 void TmuxPane::resize(int columns, int rows) {
-  std::error_code unknown;
-  const std::uintmax_t written = std::filesystem::file_size(harness_ / "output", unknown);
-  sizeChanges_.push_back({unknown ? 0 : written, columns, rows});
+  sizeChanges_.push_back({outputBytes(), columns, rows});
   tmux({"resize-window", "-t", std::string(kSession), "-x", std::to_string(columns), "-y",
         std::to_string(rows)});
+}
+
+std::uintmax_t TmuxPane::outputBytes() const {
+  std::error_code unknown;
+  const std::uintmax_t written = std::filesystem::file_size(harness_ / "output", unknown);
+  return unknown ? 0 : written;
 }
 
 std::optional<pid_t> TmuxPane::programId(std::chrono::milliseconds wait) const {

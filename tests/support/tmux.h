@@ -103,6 +103,8 @@ class TmuxPane {
   void holdOutput(bool held) const;
 
   PaneScreen capture() const;
+  // How many bytes the program has written to the pane so far.
+  std::uintmax_t outputBytes() const;
   // Keys typed before the program has the terminal would reach it through the line discipline
   // (Enter as a line feed, echoed); tests type once the first picture is there.
   PaneScreen waitForFirstPicture() const;
