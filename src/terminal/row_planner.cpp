@@ -127,32 +127,35 @@ CursorMove cursorMove(Position from, Position to) {
 
 // Plain values with no initialiser of their own, so that a plan's ways are not filled in before
 // they are written: filling them was 40% of planning a key's row. Columns are 0..kColumns + 1 and
-// a cost is at most a few thousand bytes, so a way takes 12 bytes and a row's 82 x 6 of them 6 KB
-// (20 KB with ints and sizes, and page faults at start for the stack they took).
+// a cost is at most a few thousand bytes (80 cells of the longest rendition and glyph), so a way
+// takes 8 bytes and a row's 82 x 6 of them 3.9 KB: the plan's stack frame 22,120 -> 5,768 bytes,
+// fewer pages to fault in at start and fewer lines for a key to touch.
 struct Step {
   enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind;
-  std::uint8_t column;  // where it acts
-  std::uint8_t to;      // the column the cursor goes to after it; 0 for none
-  std::uint8_t rendition;
+  std::uint8_t to;  // the column the cursor goes to after it; 0 for none
 };
 
 // One way to reach a point of a row's plan: its cost in bytes so far, the rendition then in force
-// and the step that led there from an earlier point.
+// and the step that led there from an earlier point, which acts at that point's column in that
+// rendition.
 struct Way {
-  std::uint32_t cost;
+  std::uint16_t cost;
   std::int16_t rendition;
   std::uint8_t fromColumn;
   std::uint8_t fromWay;
   Step step;
 };
 
+constexpr std::size_t kDearest = std::numeric_limits<std::uint16_t>::max();
+
 Way makeWay(std::size_t cost, int rendition, int fromColumn, int fromWay, Step step) {
-  return {static_cast<std::uint32_t>(cost), static_cast<std::int16_t>(rendition),
+  assert(cost <= kDearest && "a row's plan is a few thousand bytes at most");
+  return {static_cast<std::uint16_t>(cost), static_cast<std::int16_t>(rendition),
           static_cast<std::uint8_t>(fromColumn), static_cast<std::uint8_t>(fromWay), step};
 }
 
-Step makeStep(Step::Kind kind, int column, int to, std::uint8_t rendition) {
-  return {kind, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(to), rendition};
+Step makeStep(Step::Kind kind, int to = 0) {
+  return {kind, static_cast<std::uint8_t>(to)};
 }
 
 // The ways kept at each point of a row's plan: the cheapest for each rendition, a few renditions
@@ -348,7 +351,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   // kColumns + 1 is past the last column, where the cursor's column is no longer known. A way
   // from point 0 is a start: a move from wherever the cursor was.
   Points points;
-  Way end = makeWay(std::numeric_limits<std::uint32_t>::max(), kUnknownRendition, 0, 0, {});
+  Way end = makeWay(kDearest, kUnknownRendition, 0, 0, {});
   auto finish = [&end](const Way& way) {
     if (way.cost < end.cost) end = way;
   };
@@ -360,7 +363,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   for (int start : {1, firstChanged, state.cursor.row == row ? state.cursor.column : 0}) {
     if (start < 1 || start > firstChanged) continue;
     keep(start, makeWay(cursorMove(state.cursor, {row, start}).length, state.rendition, 0, 0,
-                        makeStep(Step::kMove, 0, start, 0)));
+                        makeStep(Step::kMove, start)));
   }
   // Every way ends by the point just past the last changed cell: no step from a cell after it is
   // offered, so the points after it stay empty and are not looked at.
@@ -387,7 +390,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
           finishHere(way.cost, way.rendition, {});
         } else {
           offer(next, way.cost + horizontalMoveLength(column, next), way.rendition,
-                makeStep(Step::kMove, column, next, 0));
+                makeStep(Step::kMove, next));
         }
       }
       // The cell written, or a run of blanks from it erased, in the rendition given.
@@ -398,25 +401,25 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
         // more than kLongestMove: a longer gap is never worth writing over.
         if (isChanged || (next != 0 && next - column <= kLongestMove)) {
           offer(column + 1, withRendition + glyphs_[here.character].length, rendition,
-                makeStep(Step::kWrite, column, 0, rendition));
+                makeStep(Step::kWrite));
         }
         if (!blank || !traits_.backgroundErase) return;
         const int last = blanksFrom(column);
         if (last == kColumns) {
           finishHere(withRendition + kEraseToEndOfLine.size(), rendition,
-                     makeStep(Step::kEraseLine, column, 0, rendition));
+                     makeStep(Step::kEraseLine));
           return;
         }
         const std::size_t erased = withRendition + sequenceLength(last - column + 1);
         const int after = changed[at(last + 1)] ? last + 1 : nextChangedAfter(last + 1);
         if (after == 0) {
-          finishHere(erased, rendition, makeStep(Step::kErase, column, 0, rendition));
+          finishHere(erased, rendition, makeStep(Step::kErase));
           return;
         }
         // The same offer twice changes nothing.
         for (int to : {last + 1, after}) {
           offer(to, erased + horizontalMoveLength(column, to), rendition,
-                makeStep(Step::kErase, column, to, rendition));
+                makeStep(Step::kErase, to));
           if (after == last + 1) break;
         }
       };
@@ -438,31 +441,33 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
     }
   }
 
-  // Back from the end to the row's start, which every way began from: one step for each point on
-  // the way and the end's.
-  std::array<Step, Points::kPoints> steps;
+  // Back from the end to the row's start, which every way began from: one way for each point on
+  // the path and the end.
+  std::array<Way, Points::kPoints> path;
   std::size_t count = 0;
   for (Way way = end;; way = points.way(way.fromColumn, way.fromWay)) {
-    steps[count++] = way.step;
+    path[count++] = way;
     if (way.fromColumn == 0) break;
   }
   while (count > 0) {
-    const Step& step = steps[--count];
-    switch (step.kind) {
+    const Way& way = path[--count];
+    const int column = way.fromColumn;
+    const auto rendition = static_cast<std::uint8_t>(way.rendition);
+    switch (way.step.kind) {
       case Step::kMove:
-        if (step.to != 0) moveCursor(out, state, {row, step.to});
+        if (way.step.to != 0) moveCursor(out, state, {row, way.step.to});
         break;
       case Step::kWrite:
-        setRendition(out, state, step.rendition);
-        writeCell(out, state, cell(step.column));
+        setRendition(out, state, rendition);
+        writeCell(out, state, cell(column));
         break;
       case Step::kErase:
-        setRendition(out, state, step.rendition);
-        appendControlSequence(out, blanksFrom(step.column) - step.column + 1, kEraseCharacters);
-        if (step.to != 0) moveCursor(out, state, {row, step.to});
+        setRendition(out, state, rendition);
+        appendControlSequence(out, blanksFrom(column) - column + 1, kEraseCharacters);
+        if (way.step.to != 0) moveCursor(out, state, {row, way.step.to});
         break;
       case Step::kEraseLine:
-        setRendition(out, state, step.rendition);
+        setRendition(out, state, rendition);
         out += kEraseToEndOfLine;
         break;
     }

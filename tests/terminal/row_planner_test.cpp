@@ -28,8 +28,8 @@ namespace {
 using display::Cell;
 using display::ScreenImage;
 
-// The cells that may differ: the columns 1..kWindow. The rest of the row (the tail) is the same in
-// the row shown and the row wanted.
+// The cells that may differ: kWindow columns from the case's first. The rest of the row (before the
+// window the head, after it the tail) is the same in the row shown and the row wanted.
 constexpr int kWindow = 7;
 constexpr int kRow = 5;
 constexpr std::uint8_t kCharacters[] = {' ', 'a', 'b', 0xC4 /* ─ */};
@@ -39,7 +39,8 @@ struct RowCase {
   std::array<Cell, display::kColumns> shown;
   std::array<Cell, display::kColumns> wanted;
   TerminalState start;
-  bool blankTail = false;  // the tail is blanks on one background, else text
+  bool blankTail = false;  // the head and tail are blanks on one background, else text
+  int first = 1;           // the window's first column
 };
 
 std::string hex(int attribute) {
@@ -99,24 +100,35 @@ struct Cheapest {
   std::string steps;  // the plan, step by step, for a failure's message
 };
 
+// The search counts the window's columns from 1 (0: not known); `absolute` gives the row's own.
 Cheapest cheapestPlan(const RowCase& c, TerminalTraits traits) {
   const Renditions renditions(traits.colours);
+  auto absolute = [&c](int column) { return column == 0 ? 0 : c.first + column - 1; };
+  auto wantedAt = [&c](int column) -> const Cell& {
+    return c.wanted[static_cast<std::size_t>(c.first + column - 2)];
+  };
   std::vector<int> candidates{c.start.rendition};
   for (int column = 1; column <= kWindow; ++column) {
-    const int attribute = c.wanted[static_cast<std::size_t>(column - 1)].attribute;
+    const int attribute = wantedAt(column).attribute;
     if (std::find(candidates.begin(), candidates.end(), attribute) == candidates.end())
       candidates.push_back(attribute);
   }
-  const Cell tail = c.wanted[kWindow];
+  // An erasure to the end of the line may reach past the window only over blanks of its own
+  // background.
+  auto tailErasedIn = [&](int rendition) {
+    if (absolute(kWindow) == display::kColumns) return true;
+    const Cell& tail = c.wanted[static_cast<std::size_t>(absolute(kWindow))];
+    return c.blankTail && backgroundOf(tail.attribute) == backgroundOf(rendition);
+  };
   auto looksRight = [&](int column, const Cell& cell) {
-    const Cell& want = c.wanted[static_cast<std::size_t>(column - 1)];
+    const Cell& want = wantedAt(column);
     if (want.character == ' ' && cell.character == ' ')
       return backgroundOf(want.attribute) == backgroundOf(cell.attribute);
     return want == cell;
   };
   unsigned start = 0;
   for (int column = 1; column <= kWindow; ++column) {
-    if (looksRight(column, c.shown[static_cast<std::size_t>(column - 1)]))
+    if (looksRight(column, c.shown[static_cast<std::size_t>(absolute(column) - 1)]))
       start |= 1u << (column - 1);
   }
   const unsigned done = (1u << kWindow) - 1;
@@ -149,7 +161,7 @@ Cheapest cheapestPlan(const RowCase& c, TerminalTraits traits) {
     cameFrom[at] = {from, step};
     queue.push({length, state});
   };
-  const int startColumn = c.start.cursor.row == kRow ? c.start.cursor.column : 0;
+  const int startColumn = c.start.cursor.row == kRow ? c.start.cursor.column - c.first + 1 : 0;
   reach({startColumn, 0, start, false}, 0, {});
   while (!queue.empty()) {
     const auto [length, state] = queue.top();
@@ -178,17 +190,18 @@ Cheapest cheapestPlan(const RowCase& c, TerminalTraits traits) {
               {"SGR", candidates[other]});
       }
     }
-    for (int to = 1; to <= kWindow + 1; ++to) {
+    for (int to = 1; to <= kWindow + 1 && absolute(to) <= display::kColumns; ++to) {
       if (to != column && (!begun || to > column)) {
-        reach({to, rendition, cells, begun}, length + moveLength(column, to), {"to", to});
+        reach({to, rendition, cells, begun}, length + moveLength(absolute(column), absolute(to)),
+              {"to", absolute(to)});
       }
     }
     if (column < 1 || column > kWindow || inForce == kUnknownRendition) continue;
-    const Cell& want = c.wanted[static_cast<std::size_t>(column - 1)];
+    const Cell& want = wantedAt(column);
     const Cell written{want.character, static_cast<std::uint8_t>(inForce)};
     if (looksRight(column, written)) {
       reach({column + 1, rendition, cells | 1u << (column - 1), true},
-            length + glyphLength(want.character), {"write", column});
+            length + glyphLength(want.character), {"write", absolute(column)});
     }
     if (!traits.backgroundErase) continue;
     const Cell erased{' ', static_cast<std::uint8_t>(inForce)};
@@ -199,13 +212,13 @@ Cheapest cheapestPlan(const RowCase& c, TerminalTraits traits) {
       reach({column, rendition, after, true}, length + sequenceLength(last - column + 1),
             {"ECH", last - column + 1});
     }
-    if (last > kWindow && c.blankTail && backgroundOf(tail.attribute) == backgroundOf(inForce))
-      reach({column, rendition, after, true}, length + 3, {"EL", column});
+    if (last > kWindow && tailErasedIn(inForce))
+      reach({column, rendition, after, true}, length + 3, {"EL", absolute(column)});
   }
   return {};
 }
 
-RowCase randomCase(std::mt19937& random) {
+RowCase randomCase(std::mt19937& random, int first) {
   auto pick = [&](const auto& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, std::size(from) - 1)(random)];
   };
@@ -215,10 +228,12 @@ RowCase randomCase(std::mt19937& random) {
   for (int i = 0; i < kinds; ++i)
     attributes.push_back(pick(kAttributes));
   RowCase c;
+  c.first = first;
   c.blankTail = random() % 2 == 0;
   const Cell tail{c.blankTail ? std::uint8_t{' '} : std::uint8_t{'x'}, pick(attributes)};
+  const auto window = static_cast<std::size_t>(first - 1);
   for (std::size_t column = 0; column < display::kColumns; ++column) {
-    if (column >= kWindow) {
+    if (column < window || column >= window + kWindow) {
       c.shown[column] = c.wanted[column] = tail;
       continue;
     }
@@ -226,8 +241,11 @@ RowCase randomCase(std::mt19937& random) {
     c.wanted[column] =
         random() % 3 == 0 ? c.shown[column] : Cell{pick(kCharacters), pick(attributes)};
   }
+  // In the window or just past it, or not known.
   const int startColumn = std::uniform_int_distribution(0, kWindow + 1)(random);
-  c.start.cursor = startColumn == 0 ? Position{} : Position{kRow, startColumn};
+  const int startAt = first + startColumn - 1;
+  c.start.cursor =
+      startColumn == 0 || startAt > display::kColumns ? Position{} : Position{kRow, startAt};
   c.start.rendition = random() % 4 == 0 ? kUnknownRendition : pick(attributes);
   return c;
 }
@@ -235,11 +253,12 @@ RowCase randomCase(std::mt19937& random) {
 std::string describe(const RowCase& c) {
   std::ostringstream out;
   auto cells = [&](const std::array<Cell, display::kColumns>& row) {
-    for (int column = 0; column <= kWindow; ++column)
+    for (int column = c.first - 1; column < std::min(c.first + kWindow, display::kColumns);
+         ++column)
       out << ' ' << int(row[static_cast<std::size_t>(column)].character) << '/' << std::hex
           << int(row[static_cast<std::size_t>(column)].attribute) << std::dec;
   };
-  out << "shown";
+  out << "from column " << c.first << ": shown";
   cells(c.shown);
   out << "; wanted";
   cells(c.wanted);
@@ -253,37 +272,46 @@ TEST(RowPlannerTest, NeverLongerThanAnExhaustiveSearchAndShowsTheRowWanted) {
       {true, ColourDepth::Palette256, true},
       {true, ColourDepth::Basic, false},
   };
+  // The window at the row's start; across the 64th column; and at the row's end, where a plan
+  // ends with the last column written or an erasure to the end.
+  struct Window {
+    int first;
+    int rounds;
+  };
+  constexpr Window kWindows[] = {{1, 300}, {60, 100}, {display::kColumns - kWindow + 1, 100}};
   std::mt19937 random(24);
-  for (const TerminalTraits traits : kTraits) {
-    const RowPlanner planner(traits);
-    for (int round = 0; round < 300; ++round) {
-      const RowCase c = randomCase(random);
-      TerminalState state = c.start;
-      std::string bytes;
-      planner.plan(bytes, state, kRow, Row(c.wanted), Row(c.shown));
-      const Cheapest cheapest = cheapestPlan(c, traits);
-      ASSERT_LE(bytes.size(), cheapest.length)
-          << describe(c) << "\nplanned: " << visible(bytes) << "\ncheaper: " << cheapest.steps;
+  for (const auto& [first, rounds] : kWindows) {
+    for (const TerminalTraits traits : kTraits) {
+      const RowPlanner planner(traits);
+      for (int round = 0; round < rounds; ++round) {
+        const RowCase c = randomCase(random, first);
+        TerminalState state = c.start;
+        std::string bytes;
+        planner.plan(bytes, state, kRow, Row(c.wanted), Row(c.shown));
+        const Cheapest cheapest = cheapestPlan(c, traits);
+        ASSERT_LE(bytes.size(), cheapest.length)
+            << describe(c) << "\nplanned: " << visible(bytes) << "\ncheaper: " << cheapest.steps;
 
-      // The row shown, then the terminal brought to the state the plan starts from.
-      testing::EmulatedTerminal terminal(traits);
-      TerminalState setUp;
-      std::string before;
-      planner.plan(before, setUp, kRow, Row(c.shown), std::nullopt);
-      if (c.start.cursor.row != 0) RowPlanner::moveCursor(before, setUp, c.start.cursor);
-      if (c.start.rendition != kUnknownRendition)
-        planner.setRendition(before, setUp, static_cast<std::uint8_t>(c.start.rendition));
-      terminal.replay(before);
-      terminal.replay(bytes);
-      ASSERT_EQ(terminal.problems(), "") << describe(c);
-      const ScreenImage picture = terminal.picture();
-      for (int column = 1; column <= display::kColumns; ++column) {
-        const Cell& shown = picture.at(kRow, column);
-        const Cell& want = c.wanted[static_cast<std::size_t>(column - 1)];
-        const bool same = want.character == ' ' && shown.character == ' '
-                              ? backgroundOf(want.attribute) == backgroundOf(shown.attribute)
-                              : want == shown;
-        ASSERT_TRUE(same) << "column " << column << ": " << describe(c);
+        // The row shown, then the terminal brought to the state the plan starts from.
+        testing::EmulatedTerminal terminal(traits);
+        TerminalState setUp;
+        std::string before;
+        planner.plan(before, setUp, kRow, Row(c.shown), std::nullopt);
+        if (c.start.cursor.row != 0) RowPlanner::moveCursor(before, setUp, c.start.cursor);
+        if (c.start.rendition != kUnknownRendition)
+          planner.setRendition(before, setUp, static_cast<std::uint8_t>(c.start.rendition));
+        terminal.replay(before);
+        terminal.replay(bytes);
+        ASSERT_EQ(terminal.problems(), "") << describe(c);
+        const ScreenImage picture = terminal.picture();
+        for (int column = 1; column <= display::kColumns; ++column) {
+          const Cell& shown = picture.at(kRow, column);
+          const Cell& want = c.wanted[static_cast<std::size_t>(column - 1)];
+          const bool same = want.character == ' ' && shown.character == ' '
+                                ? backgroundOf(want.attribute) == backgroundOf(shown.attribute)
+                                : want == shown;
+          ASSERT_TRUE(same) << "column " << column << ": " << describe(c);
+        }
       }
     }
   }
