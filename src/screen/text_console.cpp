@@ -111,7 +111,7 @@ void TextConsole::fitThenWrite(std::string_view text) {
 // A run of characters from 32 up, none of them a control code, that ends before column 80 is
 // stored at once: nothing in it wraps, scrolls or acts. Every other character, the one in column 80
 // among them, goes through writeCharacter. The first screen's characters cost 50 k instructions
-// one by one, 9 k so (callgrind).
+// one by one, 28 k so (callgrind).
 void TextConsole::write(std::string_view characters) {
   while (!characters.empty()) {
     if (!wrapPending_) {
@@ -236,7 +236,8 @@ void TextConsole::cursorDown() {
   if (image_.cursorRow < kLastScrollingRow) ++image_.cursorRow;
 }
 
-// Made in place, without a string on the heap's way: the stepper prints a number at every key.
+// Made in place, without a string on the heap's way: the stepper prints a number at every key
+// (printNumber 0.34 k -> 0.18 k instructions a key, callgrind).
 NumberText numberText(std::int32_t value) {
   const auto magnitude = value < 0 ? -static_cast<std::int64_t>(value) : std::int64_t{value};
   NumberText text;

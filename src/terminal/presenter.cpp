@@ -78,7 +78,8 @@ Presenter::Presenter(TerminalTraits traits, int columns, int rows)
 
 // The image is drawn from where the console keeps it and copied once the bytes are out
 // (written): a key's bytes go out without the copy of the whole screen before them, 64 cache
-// lines that the key's latency paid for on a cold cache.
+// lines that the key's latency paid for on a cold cache (0.5 k instructions before a key's
+// bytes, callgrind).
 std::string Presenter::present(const display::ScreenImage& image) {
   std::string bytes = bytesFor(&image);
   presented_ = &image;

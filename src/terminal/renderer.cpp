@@ -55,12 +55,14 @@ void Renderer::written(const display::ScreenImage& image) {
 // The frame notes the rows it changes, and written() copies those alone from the image: a key's
 // frame copied the whole screen three times (the known cells into the next, the image into them,
 // the next into the planned), now one row; the renderer holds one screen instead of two, and its
-// frame's stack 4 KB less.
+// frame's stack 4 KB less. With the presenter's copy after the write: a key 15.1 k -> 13.4 k
+// instructions (callgrind, + at the count question).
 std::string Renderer::frame(const display::ScreenImage& image) {
   std::string out;
   Known next = known_;
   // A whole screen is 2.1 KB in 256 colours and 2.4 KB in 24-bit (the calculation screen): room
-  // for it at once instead of the string's five reallocations as it grows.
+  // for it at once instead of the string's five reallocations as it grows (with the presenter
+  // taking the string whole: start 715 k -> 711 k instructions, callgrind; 2 page faults fewer).
   if (!next.shownValid) out.reserve(kWholeFrameBytes);
   // Another program, or a frame cut short, may have left the line drawing set chosen.
   if (!next.shownValid) {
