@@ -122,7 +122,7 @@ std::string Presenter::bytesFor(const display::ScreenImage* image) {
     }
   } else if (image != nullptr) {
     if (repaint_ || shows_ == kNotice) renderer_.invalidate();
-    bytes += renderer_.frame(*image);
+    bytes = renderer_.frame(*image);  // taken, not copied: the first frame is 2 KB
     framed_ = image;
     shows_ = kPicture;
   } else if (shows_ == kNotice) {

@@ -16,6 +16,7 @@ static_assert(std::has_unique_object_representations_v<display::Cell>);
 namespace {
 
 constexpr std::size_t kRowCells = display::kColumns;
+constexpr std::size_t kWholeFrameBytes = 4096;
 
 std::size_t firstCellOf(int row) {
   return static_cast<std::size_t>(row - 1) * kRowCells;
@@ -58,6 +59,9 @@ void Renderer::written(const display::ScreenImage& image) {
 std::string Renderer::frame(const display::ScreenImage& image) {
   std::string out;
   Known next = known_;
+  // A whole screen is 2.1 KB in 256 colours and 2.4 KB in 24-bit (the calculation screen): room
+  // for it at once instead of the string's five reallocations as it grows.
+  if (!next.shownValid) out.reserve(kWholeFrameBytes);
   // Another program, or a frame cut short, may have left the line drawing set chosen.
   if (!next.shownValid) {
     out += kAsciiSet;
