@@ -96,8 +96,7 @@ Renditions::Renditions(ColourDepth depth) {
   }
 }
 
-std::size_t Renditions::change(std::string* out, int from, std::uint8_t to) const {
-  if (from == to) return 0;
+std::size_t Renditions::changeTo(std::string* out, int from, std::uint8_t to) const {
   const auto foregroundNumber = static_cast<std::size_t>(display::foregroundOf(to));
   const auto backgroundNumber = static_cast<std::size_t>(display::backgroundOf(to));
   const std::size_t foregroundLength = foregroundLengths_[foregroundNumber];

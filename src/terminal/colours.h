@@ -22,9 +22,15 @@ class Renditions {
   // rendition `from` (an attribute byte or kUnknownRendition) to `to`, and returns its length:
   // only the parts that change, or the whole rendition from 0 when that is shorter or `from` is
   // not known. Nothing when nothing changes.
-  std::size_t change(std::string* out, int from, std::uint8_t to) const;
+  std::size_t change(std::string* out, int from, std::uint8_t to) const {
+    // Most asks are for the rendition in force, which a plan's every written cell makes: answered
+    // here, without a call (the first frame's plan 335 k -> 305 k instructions, callgrind).
+    return from == to ? 0 : changeTo(out, from, to);
+  }
 
  private:
+  std::size_t changeTo(std::string* out, int from, std::uint8_t to) const;
+
   std::array<std::string, 16> foregrounds_;
   std::array<std::string, 8> backgrounds_;
   // Their lengths, which a plan asks for at every step it weighs: one cache line, not the twelve
