@@ -42,12 +42,14 @@ void PosixTerminal::restore() noexcept {
 
 void PosixTerminal::present(const display::ScreenImage& image) {
   takeResize();
-  if (decoder_.holdsKey() && presenter_.fits()) {
-    held_ = image;
-    return;
+  holding_ = decoder_.holdsKey() && presenter_.fits();
+  if (!holding_) {
+    show(presenter_.present(image));
+  } else if (held_) {
+    *held_ = image;
+  } else {
+    held_ = std::make_unique<display::ScreenImage>(image);
   }
-  held_.reset();
-  show(presenter_.present(image));
 }
 
 display::Key PosixTerminal::readKey() {
@@ -93,7 +95,7 @@ void PosixTerminal::beep() {
 }
 
 void PosixTerminal::resetDisplay() {
-  held_.reset();
+  holding_ = false;
   show(presenter_.resetDisplay());
 }
 
@@ -109,10 +111,9 @@ void PosixTerminal::show(const std::string& bytes) {
 }
 
 void PosixTerminal::showHeld() {
-  if (!held_) return;
-  const display::ScreenImage image = *held_;
-  held_.reset();
-  show(presenter_.present(image));
+  if (!holding_) return;
+  holding_ = false;
+  show(presenter_.present(*held_));
 }
 
 }  // namespace tirmo::terminal

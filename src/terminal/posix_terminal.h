@@ -3,7 +3,7 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "common/users_shell.h"
@@ -52,7 +52,9 @@ class PosixTerminal final : public display::Terminal {
   PosixTty tty_;
   Presenter presenter_;
   KeyDecoder decoder_;
-  std::optional<display::ScreenImage> held_;
+  // The held picture, in room made at the first burst: 4 KB off the stack of every key.
+  std::unique_ptr<display::ScreenImage> held_;
+  bool holding_ = false;
   std::chrono::steady_clock::time_point keyDeadline_;
 };
 
