@@ -186,7 +186,12 @@ bool readFileLine(TariffFile& file, std::string& line) {
   }
 }
 
-void skipLinesNotBeginningWith(TariffFile& file, char first, SkipMemory& memory) {
+// Begun on a cache line of its own: its loop is where the reader spends the lines it skips, and
+// its speed followed wherever the code linked before it happened to leave it. Begun 48 bytes into
+// a line, the file of empty lines read at 7.9 GB/s instead of 10.8 (tariff_reader_bench, 100 MB,
+// the benchmark build unchanged but for an unrelated function).
+[[gnu::aligned(64)]] void skipLinesNotBeginningWith(TariffFile& file, char first,
+                                                    SkipMemory& memory) {
   for (std::string_view bytes = file.lookahead(); !bytes.empty(); bytes = file.lookahead()) {
     if (file.offset() < memory.noCrBefore) return;
     std::size_t withoutCr = 0;
