@@ -4,25 +4,8 @@ namespace tirmo::common::cp437 {
 
 // The bytes are put together first and appended at once: every cell of every frame passes here.
 void appendUtf8(std::string& out, char32_t c) {
-  char bytes[4];
-  std::size_t length = 0;
-  auto put = [&](unsigned value) { bytes[length++] = static_cast<char>(value); };
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-  out.append(bytes, length);
+  const Utf8Bytes encoded = encodeUtf8(c);
+  out.append(encoded.bytes.data(), encoded.length);
 }
 
 std::string toUtf8(std::string_view bytes) {

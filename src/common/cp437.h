@@ -69,6 +69,33 @@ constexpr std::uint8_t fromCodePoint(char32_t codePoint) {
   return found != chart::kCodesByCodePoint.end() && found->codePoint == codePoint ? found->code : 0;
 }
 
+// The UTF-8 encoding of a code point: its bytes, the first `length` of them.
+struct Utf8Bytes {
+  std::array<char, 4> bytes{};
+  std::size_t length = 0;
+};
+
+constexpr Utf8Bytes encodeUtf8(char32_t c) {
+  Utf8Bytes encoded;
+  auto put = [&](unsigned value) { encoded.bytes[encoded.length++] = static_cast<char>(value); };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+  return encoded;
+}
+
 // Appends the UTF-8 encoding of a code point.
 void appendUtf8(std::string& out, char32_t codePoint);
 

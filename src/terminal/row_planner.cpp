@@ -235,26 +235,36 @@ Row rowOf(const display::ScreenImage& image, int row) {
   return Row(image.cells.data() + static_cast<std::size_t>((row - 1) * kColumns), kColumns);
 }
 
+constexpr std::array<RowPlanner::Glyph, 256> RowPlanner::utf8Glyphs() {
+  std::array<Glyph, 256> glyphs{};
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const char32_t codePoint = common::cp437::toCodePoint(static_cast<std::uint8_t>(code));
+    const common::cp437::Utf8Bytes utf8 = common::cp437::encodeUtf8(codePoint);
+    Glyph& glyph = glyphs[code];
+    for (std::size_t at = 0; at < glyph.bytes.size(); ++at)
+      glyph.bytes[at] = utf8.bytes[at];
+    glyph.length = utf8.length & 3;
+    glyph.lineDrawing = false;
+    glyph.blank = codePoint == U' ';
+  }
+  return glyphs;
+}
+
 RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(traits.colours) {
-  std::string utf8;
+  // Made by the compiler: encoding the 256 glyphs at every start made the planner's set-up
+  // 35 k instructions instead of 8 k (callgrind).
+  static constexpr std::array<Glyph, 256> kUtf8Glyphs = utf8Glyphs();
+  if (traits_.utf8) {
+    glyphs_ = kUtf8Glyphs;
+    return;
+  }
   for (std::size_t code = 0; code < glyphs_.size(); ++code) {
-    const auto character = static_cast<std::uint8_t>(code);
-    Glyph glyph{};
-    if (traits_.utf8) {
-      const char32_t codePoint = common::cp437::toCodePoint(character);
-      utf8.clear();
-      common::cp437::appendUtf8(utf8, codePoint);
-      utf8.copy(glyph.bytes.data(), glyph.bytes.size());
-      glyph.length = utf8.size() & 3;
-      glyph.blank = codePoint == U' ';
-    } else {
-      const NarrowGlyph narrow = narrowGlyph(character, traits_.eightBitSet);
-      glyph.bytes[0] = narrow.character;
-      glyph.length = 1;
-      glyph.lineDrawing = narrow.lineDrawing;
-      glyph.blank = narrow.character == ' ' && !narrow.lineDrawing;
-    }
-    glyphs_[code] = glyph;
+    const NarrowGlyph narrow = narrowGlyph(static_cast<std::uint8_t>(code), traits_.eightBitSet);
+    Glyph& glyph = glyphs_[code];
+    glyph.bytes[0] = narrow.character;
+    glyph.length = 1;
+    glyph.lineDrawing = narrow.lineDrawing;
+    glyph.blank = narrow.character == ' ' && !narrow.lineDrawing;
   }
 }
 

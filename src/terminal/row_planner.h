@@ -73,6 +73,8 @@ class RowPlanner {
     bool blank : 1;
   };
   static_assert(sizeof(Glyph) == 4);
+  // The glyphs of a terminal that takes UTF-8.
+  static constexpr std::array<Glyph, 256> utf8Glyphs();
 
   TerminalTraits traits_;
   Renditions renditions_;
