@@ -341,8 +341,8 @@ void installHandlers(bool held) {
 }
 
 // The held signals' handlers, put in as the program first waits (for a key, or on a terminal that
-// takes no more output) rather than before its first frame: they are 50 of the 56 calls that installing took before it (strace), and the signals they
-// handle wait, held, until then.
+// takes no more output) rather than before its first frame: they are 49 of the 56 calls that
+// installing took before it (strace), and the signals they handle wait, held, until then.
 void installHeldHandlers() {
   if (shared.heldHandlersIn) return;
   shared.heldHandlersIn = true;
