@@ -134,14 +134,19 @@ int checkOpen(tariff::TariffFile& file, const std::string& name, const CheckSett
   return fails || (settings.strict && warnings > 0) ? 1 : 0;
 }
 
+// A line of the program's on standard error, sent at once: it may tell of what comes after it (a
+// file to be typed on the terminal).
+void tell(const ReportText& line, const CheckSettings& settings, ReportOutput& err) {
+  err.text += written(line, settings.output);
+  err.flush();
+}
+
 // The program's line on standard error about the file: the name is a report text, put into the
 // program's line as its message.
 void aboutFile(const std::string& name, const std::string& why, const CheckSettings& settings,
                ReportOutput& err) {
-  err.text +=
-      written(sentence(messages::programLine("{1}"), {ReportText::place(name) + ": " + why}),
-              settings.output);
-  err.flush();
+  tell(sentence(messages::programLine("{1}"), {ReportText::place(name) + ": " + why}), settings,
+       err);
 }
 
 // Checks the file at path, or standard input when there is none; returns its exit status.
@@ -173,11 +178,10 @@ int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings&
     try {
       path = tariff::findTariffFile();
     } catch (const common::RunTimeFailure&) {
-      err.text += written(ReportText(messages::programLine(translated(
-                              "no tariff file in the current directory: tirmo reads TIRMO.CFG, "
-                              "its name in any letter case"))),
-                          settings.output);
-      err.flush();
+      tell(ReportText(messages::programLine(
+               translated("no tariff file in the current directory: tirmo reads TIRMO.CFG, its "
+                          "name in any letter case"))),
+           settings, err);
       return 1;
     }
     // Named as the directory spells it, without the "./" of the path it is opened by.
@@ -209,7 +213,6 @@ int checkTariffFiles(const std::vector<std::string>& files, const CheckSettings&
       fileStatus = checkFile(std::nullopt, name, settings, out, err);
     }
     out.flush();
-    err.flush();
     status = std::max(status, fileStatus);
   }
   return status;

@@ -60,12 +60,12 @@ void Renderer::written(const display::ScreenImage& image) {
 std::string Renderer::frame(const display::ScreenImage& image) {
   std::string out;
   Known next = known_;
-  // A whole screen is 2.1 KB in 256 colours and 2.4 KB in 24-bit (the calculation screen): room
-  // for it at once instead of the string's five reallocations as it grows (with the presenter
-  // taking the string whole: start 715 k -> 711 k instructions, callgrind; 2 page faults fewer).
-  if (!next.shownValid) out.reserve(kWholeFrameBytes);
-  // Another program, or a frame cut short, may have left the line drawing set chosen.
   if (!next.shownValid) {
+    // A whole screen is 2.1 KB in 256 colours and 2.4 KB in 24-bit (the calculation screen): room
+    // for it at once instead of the string's five reallocations as it grows (with the presenter
+    // taking the string whole: start 715 k -> 711 k instructions, callgrind; 2 page faults fewer).
+    out.reserve(kWholeFrameBytes);
+    // Another program, or a frame cut short, may have left the line drawing set chosen.
     out += kAsciiSet;
     next.state.lineDrawing = false;
   }

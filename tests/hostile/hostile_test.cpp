@@ -603,31 +603,19 @@ Step repaintedOver(std::string written) {
 }
 
 // The terminal takes no output (flow control, a stalled link) while the program has a frame to
-// write; the signal still ends it at once, without waiting for the terminal.
-Step signalWhileStalled(int signal) {
-  return [signal](Running& running) {
+// write: the frame of the keys typed, or, with none and a prelude that waits a second, its first
+// frame; the signal still ends it at once, without waiting for the terminal.
+Step signalWhileStalled(int signal, std::string keys = "+",
+                        std::chrono::milliseconds untilWaiting = 300ms) {
+  return [=](Running& running) {
     TmuxPane& pane = *running.panes.at(0);
     pane.holdOutput(true);
-    pane.typeKeys("+");
-    pause(300ms)(running);  // the program is then waiting to write the frame
+    if (!keys.empty()) pane.typeKeys(keys);
+    pause(untilWaiting)(running);  // the program is then waiting to write the frame
     pane.signal(signal);
     const std::optional<int> status = pane.waitForExit(2s);
     pane.holdOutput(false);
     if (!status) throw std::runtime_error("not ended while the terminal took no output");
-  };
-}
-
-// The terminal takes no output from before the program starts (the prelude waits a second): the
-// first frame waits on the terminal, and the signal still gives it back and ends the program.
-Step signalWhileTheFirstFrameWaits(int signal) {
-  return [signal](Running& running) {
-    TmuxPane& pane = *running.panes.at(0);
-    pane.holdOutput(true);
-    pause(1500ms)(running);
-    pane.signal(signal);
-    const std::optional<int> status = pane.waitForExit(2s);
-    pane.holdOutput(false);
-    if (!status) throw std::runtime_error("not ended while its first frame waited");
   };
 }
 
@@ -659,7 +647,7 @@ const Row kTerminalRows[] = {
      {128 + SIGTERM, Terminal::SettingsAsFound, "", 26, kUnchanged}},
     {"TermWhileTheFirstFrameWaits",
      {.files = tariffsAnd({}), .prelude = "sleep 1"},
-     {signalWhileTheFirstFrameWaits(SIGTERM)},
+     {signalWhileStalled(SIGTERM, "", 1500ms)},
      {128 + SIGTERM, Terminal::SettingsAsFound, "", 26, kUnchanged}},
     {"HupWhileOutputStalled",
      {.files = tariffsAnd({})},
