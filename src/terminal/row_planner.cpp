@@ -4,6 +4,7 @@
 #include <bit>
 #include <bitset>
 #include <cassert>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -123,6 +124,21 @@ CursorMove cursorMove(Position from, Position to) {
     if (to.row > from.row && to.column == 1) consider(Route::kFeeds);
   }
   return best;
+}
+
+// Four cells at a time, as one word: a cell is its character's byte, then its attribute's.
+constexpr int kCellsAWord = sizeof(std::uint64_t) / sizeof(display::Cell);
+static_assert(std::has_unique_object_representations_v<display::Cell> &&
+              offsetof(display::Cell, character) == 0 && sizeof(display::Cell) == 2 &&
+              std::endian::native == std::endian::little && kColumns % kCellsAWord == 0);
+constexpr std::uint64_t kCharacters = 0x00FF00FF00FF00FF;
+constexpr std::uint64_t kSpaces = 0x0020002000200020;
+constexpr std::uint64_t kBackgrounds = 0x0101010101010101 * display::kBackgroundBits & ~kCharacters;
+
+std::uint64_t fourCellsFrom(const display::Cell& first) {
+  std::uint64_t four = 0;
+  std::memcpy(&four, &first, sizeof four);
+  return four;
 }
 
 // Plain values with no initialiser of their own, so that a plan's ways are not filled in before
@@ -278,45 +294,55 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
     return wanted[static_cast<std::size_t>(column - 1)];
   };
   auto at = [](int column) { return static_cast<std::size_t>(column); };
-  std::array<bool, kColumns + 2> changed{};
+  // The changed columns as bits, so that the next changed one is found in a word or two rather
+  // than worked out for every column in between. With the blanks settled four at a time (here
+  // and in blanksFrom), an inner row of the first screen, a border at each end over the clear's
+  // blanks, went from 6.1 k to 3.5 k instructions and the first frame's plan from 299 k to
+  // 266 k; a row written whole costs a tenth more, and a key 0.1 k (callgrind).
+  std::array<std::uint64_t, 2> changed{};
+  static_assert(changed.size() * 64 >= kColumns + 2);
+  const bool spacesAreBlank = glyphs_[' '].blank;
   int firstChanged = 0;
   int lastChanged = 0;
   auto change = [&](int column) {
-    changed[at(column)] = true;
+    changed[at(column / 64)] |= std::uint64_t{1} << (column % 64);
     if (firstChanged == 0) firstChanged = column;
     lastChanged = column;
   };
+  auto isChanged = [&](int column) { return (changed[at(column / 64)] >> (column % 64) & 1) != 0; };
   if (!shown) {
     for (int column = 1; column <= kColumns; ++column)
       change(column);
   } else {
     // Most cells of a key's row are the same to the byte as the ones shown, which settles them
     // four at a time (a cell is two bytes with no padding): 770 -> 290 instructions a key's row
-    // (callgrind, 300 keys).
-    constexpr int kCellsAWord = sizeof(std::uint64_t) / sizeof(display::Cell);
-    static_assert(std::has_unique_object_representations_v<display::Cell> &&
-                  kColumns % kCellsAWord == 0);
+    // (callgrind, 300 keys). Four spaces over four spaces on the same backgrounds look the same
+    // whatever their foregrounds, which settles most of a row written over the first frame's
+    // clear the same way.
     for (int first = 1; first <= kColumns; first += kCellsAWord) {
-      std::uint64_t want = 0;
-      std::uint64_t was = 0;
-      std::memcpy(&want, &cell(first), sizeof want);
-      std::memcpy(&was, &(*shown)[at(first - 1)], sizeof was);
+      const std::uint64_t want = fourCellsFrom(cell(first));
+      const std::uint64_t was = fourCellsFrom((*shown)[at(first - 1)]);
       if (want == was) continue;
+      if (spacesAreBlank && (want & kCharacters) == kSpaces && (was & kCharacters) == kSpaces &&
+          ((want ^ was) & kBackgrounds) == 0) {
+        continue;
+      }
       for (int column = first; column < first + kCellsAWord; ++column) {
         if (!looksSame(cell(column), (*shown)[at(column - 1)])) change(column);
       }
     }
   }
   if (firstChanged == 0) return;
-  // The first changed column after each, 0 for none; every column before the first changed one
-  // has that one, so only those from it on are worked out.
-  std::array<std::uint8_t, kColumns + 2> nextChangedFrom{};
-  for (int column = lastChanged - 1; column >= firstChanged; --column) {
-    nextChangedFrom[at(column)] = changed[at(column + 1)] ? static_cast<std::uint8_t>(column + 1)
-                                                          : nextChangedFrom[at(column + 1)];
-  }
+  // The first changed column after `column`, 0 for none.
   auto nextChangedAfter = [&](int column) -> int {
-    return column < firstChanged ? firstChanged : nextChangedFrom[at(column)];
+    if (isChanged(column + 1)) return column + 1;  // most of a row written whole
+    if (column < firstChanged) return firstChanged;
+    if (column >= lastChanged) return 0;
+    for (int from = column + 1; from < kColumns + 1; from = (from / 64 + 1) * 64) {
+      const std::uint64_t later = changed[at(from / 64)] >> (from % 64);
+      if (later != 0) return from + std::countr_zero(later);
+    }
+    return 0;
   };
   // The last of the blanks on one background from a blank, found when first asked for and kept for
   // each blank of the run: a key's plan asks about a few.
@@ -324,9 +350,22 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   auto blanksFrom = [&](int column) -> int {
     if (blanksEnd[at(column)] == 0) {
       const int background = display::backgroundOf(cell(column).attribute);
+      // Four spaces on the background at a time where they are (see `changed`).
+      const std::uint64_t fourOnBackground =
+          0x0101010101010101 * (cell(column).attribute & display::kBackgroundBits) & kBackgrounds;
       int last = column;
-      while (last < kColumns && glyphs_[cell(last + 1).character].blank &&
-             display::backgroundOf(cell(last + 1).attribute) == background) {
+      while (last < kColumns) {
+        if (spacesAreBlank && last + kCellsAWord <= kColumns) {
+          const std::uint64_t four = fourCellsFrom(cell(last + 1));
+          if ((four & kCharacters) == kSpaces && (four & kBackgrounds) == fourOnBackground) {
+            last += kCellsAWord;
+            continue;
+          }
+        }
+        if (!glyphs_[cell(last + 1).character].blank ||
+            display::backgroundOf(cell(last + 1).attribute) != background) {
+          break;
+        }
         ++last;
       }
       for (int blank = column; blank <= last; ++blank)
@@ -394,8 +433,8 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
       const display::Cell& here = cell(column);
       const bool blank = glyphs_[here.character].blank;
       const int next = nextChangedAfter(column);
-      const bool isChanged = changed[at(column)];
-      if (!isChanged) {
+      const bool changedHere = isChanged(column);
+      if (!changedHere) {
         if (next == 0) {
           finishHere(way.cost, way.rendition, {});
         } else {
@@ -409,7 +448,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
             way.cost + renditions_.change(nullptr, way.rendition, rendition);
         // Rewriting unchanged cells costs a byte each at least, and no move along a row takes
         // more than kLongestMove: a longer gap is never worth writing over.
-        if (isChanged || (next != 0 && next - column <= kLongestMove)) {
+        if (changedHere || (next != 0 && next - column <= kLongestMove)) {
           offer(column + 1, withRendition + glyphs_[here.character].length, rendition,
                 makeStep(Step::kWrite));
         }
@@ -421,7 +460,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
           return;
         }
         const std::size_t erased = withRendition + sequenceLength(last - column + 1);
-        const int after = changed[at(last + 1)] ? last + 1 : nextChangedAfter(last + 1);
+        const int after = isChanged(last + 1) ? last + 1 : nextChangedAfter(last + 1);
         if (after == 0) {
           finishHere(erased, rendition, makeStep(Step::kErase));
           return;
