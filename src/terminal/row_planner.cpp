@@ -418,6 +418,23 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   // offered, so the points after it stay empty and are not looked at.
   for (int column = points.nextReached(0); column <= lastChanged + 1;
        column = points.nextReached(column)) {
+    // A changed cell that is not a blank can only be written, in its own attribute: a run of
+    // them, a border or a word, is gone through without the rest of the questions below: a row
+    // of the first screen's borders 19 k -> 11 k instructions, the first frame's plan 266 k ->
+    // 216 k (callgrind).
+    while (column <= kColumns && isChanged(column) && !glyphs_[cell(column).character].blank) {
+      const display::Cell& here = cell(column);
+      const std::size_t glyphLength = glyphs_[here.character].length;
+      for (int slot = 0; slot < points.count[at(column)]; ++slot) {
+        const Way& way = points.way(column, slot);
+        keep(column + 1,
+             makeWay(way.cost + renditions_.change(nullptr, way.rendition, here.attribute) +
+                         glyphLength,
+                     here.attribute, column, slot, makeStep(Step::kWrite)));
+      }
+      ++column;
+    }
+    if (column > lastChanged + 1) break;
     for (int slot = 0; slot < points.count[at(column)]; ++slot) {
       const Way& way = points.way(column, slot);
       auto offer = [&](int to, std::size_t cost, int rendition, Step step) {
