@@ -59,7 +59,6 @@ class RowPlanner {
   static void moveCursor(std::string& out, TerminalState& state, Position to);
 
  private:
-  void writeCell(std::string& out, TerminalState& state, const display::Cell& cell) const;
   // Shown the same: the same character in the same attribute, or two blanks on one background.
   bool looksSame(const display::Cell& a, const display::Cell& b) const;
 
