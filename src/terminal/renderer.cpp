@@ -6,6 +6,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "terminal/cell_words.h"
 #include "terminal/sequences.h"
 
 namespace tirmo::terminal {
@@ -131,10 +132,23 @@ std::string Renderer::frame(const display::ScreenImage& image) {
 // default colours gets every cell written instead.
 display::Cell Renderer::clear(std::string& out, TerminalState& state,
                               const display::ScreenImage& image) const {
+  // Four spaces on one background, most of a screen's blanks, are counted at once: the clear
+  // 18.5 k -> 13.9 k instructions (callgrind).
   std::array<int, 8> blanks{};
-  for (const auto& cell : image.cells) {
-    if (planner_.isBlank(cell.character)) {
-      ++blanks[static_cast<std::size_t>(display::backgroundOf(cell.attribute))];
+  const bool spacesAreBlank = planner_.isBlank(' ');
+  for (std::size_t first = 0; first < image.cells.size(); first += kCellsAWord) {
+    const std::uint64_t four = fourCellsFrom(image.cells[first]);
+    const std::uint8_t attribute = image.cells[first].attribute;
+    if (spacesAreBlank && (four & kCharacters) == kSpaces &&
+        (four & kBackgrounds) == fourOnBackgroundOf(attribute)) {
+      blanks[static_cast<std::size_t>(display::backgroundOf(attribute))] += kCellsAWord;
+      continue;
+    }
+    for (std::size_t at = first; at < first + kCellsAWord; ++at) {
+      const display::Cell& cell = image.cells[at];
+      if (planner_.isBlank(cell.character)) {
+        ++blanks[static_cast<std::size_t>(display::backgroundOf(cell.attribute))];
+      }
     }
   }
   const int wanted =

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "common/cp437.h"
+#include "terminal/cell_words.h"
 #include "terminal/glyphs.h"
 #include "terminal/sequences.h"
 
@@ -124,21 +125,6 @@ CursorMove cursorMove(Position from, Position to) {
     if (to.row > from.row && to.column == 1) consider(Route::kFeeds);
   }
   return best;
-}
-
-// Four cells at a time, as one word: a cell is its character's byte, then its attribute's.
-constexpr int kCellsAWord = sizeof(std::uint64_t) / sizeof(display::Cell);
-static_assert(std::has_unique_object_representations_v<display::Cell> &&
-              offsetof(display::Cell, character) == 0 && sizeof(display::Cell) == 2 &&
-              std::endian::native == std::endian::little && kColumns % kCellsAWord == 0);
-constexpr std::uint64_t kCharacters = 0x00FF00FF00FF00FF;
-constexpr std::uint64_t kSpaces = 0x0020002000200020;
-constexpr std::uint64_t kBackgrounds = 0x0101010101010101 * display::kBackgroundBits & ~kCharacters;
-
-std::uint64_t fourCellsFrom(const display::Cell& first) {
-  std::uint64_t four = 0;
-  std::memcpy(&four, &first, sizeof four);
-  return four;
 }
 
 // Plain values with no initialiser of their own, so that a plan's ways are not filled in before
@@ -351,8 +337,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
     if (blanksEnd[at(column)] == 0) {
       const int background = display::backgroundOf(cell(column).attribute);
       // Four spaces on the background at a time where they are (see `changed`).
-      const std::uint64_t fourOnBackground =
-          0x0101010101010101 * (cell(column).attribute & display::kBackgroundBits) & kBackgrounds;
+      const std::uint64_t fourOnBackground = fourOnBackgroundOf(cell(column).attribute);
       int last = column;
       while (last < kColumns) {
         if (spacesAreBlank && last + kCellsAWord <= kColumns) {
