@@ -127,26 +127,8 @@ CursorMove cursorMove(Position from, Position to) {
   return best;
 }
 
-// Plain values with no initialiser of their own, so that a plan's ways are not filled in before
-// they are written: filling them was 40% of planning a key's row. Columns are 0..kColumns + 1 and
-// a cost is at most a few thousand bytes (80 cells of the longest rendition and glyph), so a way
-// takes 8 bytes and a row's 82 x 6 of them 3.9 KB: the plan's stack frame 22,120 -> 5,768 bytes,
-// fewer pages to fault in at start and fewer lines for a key to touch.
-struct Step {
-  enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind;
-  std::uint8_t to;  // the column the cursor goes to after it; 0 for none
-};
-
-// One way to reach a point of a row's plan: its cost in bytes so far, the rendition then in force
-// and the step that led there from an earlier point, which acts at that point's column in that
-// rendition.
-struct Way {
-  std::uint16_t cost;
-  std::int16_t rendition;
-  std::uint8_t fromColumn;
-  std::uint8_t fromWay;
-  Step step;
-};
+using Step = RowSteps::Step;
+using Way = RowSteps::Way;
 
 constexpr std::size_t kDearest = std::numeric_limits<std::uint16_t>::max();
 
@@ -275,7 +257,63 @@ RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(tra
 // erases a run of blanks from it, or moves on to the next changed cell. The cost of switching
 // between the line drawing and the ordinary set is left out, as small beside the rest.
 void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wanted,
-                      std::optional<Row> shown) const {
+                      std::optional<Row> shown, RowSteps* remembered) const {
+  RowSteps found;
+  RowSteps& steps = remembered != nullptr ? *remembered : found;
+  if (!steps.answers(row, state, wanted, shown)) search(steps, state, row, wanted, shown);
+  writeSteps(out, state, row, wanted, steps);
+}
+
+bool RowSteps::answers(int row, const TerminalState& state, Row wanted,
+                       std::optional<Row> shown) const {
+  // What of a row's number its moves weigh: the absolute move writes it, and none at all to the
+  // first column of row 1.
+  auto digits = [](int n) { return n == 1 ? 0 : n >= 10 ? 2 : 1; };
+  // How far above the row the cursor stands; kColumns where that is not known.
+  auto above = [](int asked, const TerminalState& from) {
+    return from.cursor.row == 0 ? kColumns : asked - from.cursor.row;
+  };
+  return wanted_ != nullptr && digits(row) == digits(row_) &&
+         above(row, state) == above(row_, state_) && state.cursor.column == state_.cursor.column &&
+         state.rendition == state_.rendition && shown.has_value() == (shown_ != nullptr) &&
+         std::memcmp(wanted.data(), wanted_, wanted.size_bytes()) == 0 &&
+         (!shown || std::memcmp(shown->data(), shown_, shown->size_bytes()) == 0);
+}
+
+int RowPlanner::lastBlankFrom(Row wanted, int column) const {
+  auto cell = [wanted](int at) -> const display::Cell& {
+    return wanted[static_cast<std::size_t>(at - 1)];
+  };
+  const int background = display::backgroundOf(cell(column).attribute);
+  // Four spaces on the background at a time where they are: an inner row of the first screen
+  // has seventy-odd.
+  const bool spacesAreBlank = glyphs_[' '].blank;
+  const std::uint64_t fourOnBackground = fourOnBackgroundOf(cell(column).attribute);
+  int last = column;
+  while (last < kColumns) {
+    if (spacesAreBlank && last + kCellsAWord <= kColumns) {
+      const std::uint64_t four = fourCellsFrom(cell(last + 1));
+      if ((four & kCharacters) == kSpaces && (four & kBackgrounds) == fourOnBackground) {
+        last += kCellsAWord;
+        continue;
+      }
+    }
+    if (!glyphs_[cell(last + 1).character].blank ||
+        display::backgroundOf(cell(last + 1).attribute) != background) {
+      break;
+    }
+    ++last;
+  }
+  return last;
+}
+
+void RowPlanner::search(RowSteps& steps, const TerminalState& state, int row, Row wanted,
+                        std::optional<Row> shown) const {
+  steps.wanted_ = wanted.data();
+  steps.shown_ = shown ? shown->data() : nullptr;
+  steps.row_ = row;
+  steps.state_ = state;
+  steps.count_ = 0;
   auto cell = [wanted](int column) -> const display::Cell& {
     return wanted[static_cast<std::size_t>(column - 1)];
   };
@@ -318,7 +356,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
       }
     }
   }
-  if (firstChanged == 0) return;
+  if (firstChanged == 0) return;  // nothing to write
   // The first changed column after `column`, 0 for none.
   auto nextChangedAfter = [&](int column) -> int {
     if (isChanged(column + 1)) return column + 1;  // most of a row written whole
@@ -335,30 +373,12 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
   std::array<std::uint8_t, kColumns + 2> blanksEnd{};  // 0: not yet asked for
   auto blanksFrom = [&](int column) -> int {
     if (blanksEnd[at(column)] == 0) {
-      const int background = display::backgroundOf(cell(column).attribute);
-      // Four spaces on the background at a time where they are (see `changed`).
-      const std::uint64_t fourOnBackground = fourOnBackgroundOf(cell(column).attribute);
-      int last = column;
-      while (last < kColumns) {
-        if (spacesAreBlank && last + kCellsAWord <= kColumns) {
-          const std::uint64_t four = fourCellsFrom(cell(last + 1));
-          if ((four & kCharacters) == kSpaces && (four & kBackgrounds) == fourOnBackground) {
-            last += kCellsAWord;
-            continue;
-          }
-        }
-        if (!glyphs_[cell(last + 1).character].blank ||
-            display::backgroundOf(cell(last + 1).attribute) != background) {
-          break;
-        }
-        ++last;
-      }
+      const int last = lastBlankFrom(wanted, column);
       for (int blank = column; blank <= last; ++blank)
         blanksEnd[at(blank)] = static_cast<std::uint8_t>(last);
     }
     return blanksEnd[at(column)];
-  };
-  // The row's attributes by their background, in the order the row has them; found when a blank
+  };  // The row's attributes by their background, in the order the row has them; found when a blank
   // first asks, which a key's plan often never does.
   struct Attributes {
     std::array<std::uint8_t, 32> attributes;  // sixteen foregrounds, blinking or not
@@ -494,12 +514,18 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
 
   // Back from the end to the row's start, which every way began from: one way for each point on
   // the path and the end.
-  std::array<Way, Points::kPoints> path;
-  std::size_t count = 0;
   for (Way way = end;; way = points.way(way.fromColumn, way.fromWay)) {
-    path[count++] = way;
+    steps.path_[steps.count_++] = way;
     if (way.fromColumn == 0) break;
   }
+}
+
+void RowPlanner::writeSteps(std::string& out, TerminalState& state, int row, Row wanted,
+                            const RowSteps& steps) const {
+  auto cell = [wanted](int column) -> const display::Cell& {
+    return wanted[static_cast<std::size_t>(column - 1)];
+  };
+  std::size_t count = steps.count_;
   // The characters of written cells are gathered and appended a run at a time: appending each
   // cell's one to three bytes, a call of the C library's memcpy for each, took the first frame
   // 36 k instructions; gathered, the start is 26 k fewer (callgrind).
@@ -511,7 +537,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
     gathered = 0;
   };
   while (count > 0) {
-    const Way& way = path[--count];
+    const Way& way = steps.path_[--count];
     const int column = way.fromColumn;
     const auto rendition = static_cast<std::uint8_t>(way.rendition);
     if (way.step.kind != Step::kWrite) appendGathered();
@@ -538,7 +564,7 @@ void RowPlanner::plan(std::string& out, TerminalState& state, int row, Row wante
       }
       case Step::kErase:
         setRendition(out, state, rendition);
-        appendControlSequence(out, blanksFrom(column) - column + 1, kEraseCharacters);
+        appendControlSequence(out, lastBlankFrom(wanted, column) - column + 1, kEraseCharacters);
         if (way.step.to != 0) moveCursor(out, state, {row, way.step.to});
         break;
       case Step::kEraseLine:

@@ -41,15 +41,53 @@ using Row = std::span<const display::Cell, display::kColumns>;
 // Row `row` of an image.
 Row rowOf(const display::ScreenImage& image, int row);
 
+// A row's plan as the planner's search found it, and what it was asked. A row that asks the same,
+// the same cells over the same cells from the same place and rendition (relative to the row) and
+// with a number its moves weigh alike (as many digits; row 1 alone, whose first column a move
+// reaches without its number), is given the same steps without a search: the inner rows of
+// a screen's frame ask what the row above them asked. The cells are looked at where they were
+// given, so a RowSteps serves the rows of one frame, whose cells stay as they are meanwhile.
+class RowSteps {
+ public:
+  // The planner's own: one step of a plan and the way to a point of its search.
+  struct Step {
+    enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind;
+    std::uint8_t to;  // the column the cursor goes to after it; 0 for none
+  };
+  // Its cost in bytes so far, the rendition then in force and the step that led there from an
+  // earlier point, which acts at that point's column in that rendition.
+  struct Way {
+    std::uint16_t cost;
+    std::int16_t rendition;
+    std::uint8_t fromColumn;
+    std::uint8_t fromWay;
+    Step step;
+  };
+
+ private:
+  friend class RowPlanner;
+  bool answers(int row, const TerminalState& state, Row wanted, std::optional<Row> shown) const;
+
+  const display::Cell* wanted_ = nullptr;  // nullptr: nothing asked yet
+  const display::Cell* shown_ = nullptr;   // nullptr: not known
+  int row_ = 0;
+  TerminalState state_;
+  // From the end back to the row's start; none where the row needs nothing. Left unwritten until
+  // a search fills it (see Points in row_planner.cpp).
+  std::array<Way, display::kColumns + 2> path_;
+  std::size_t count_ = 0;
+};
+
 class RowPlanner {
  public:
   explicit RowPlanner(TerminalTraits traits);
 
   // Appends the bytes that make row `row` show wanted where it shows shown (every cell to be
   // written where that is not known), starting from state and leaving state as the bytes leave
-  // the terminal. A row that looks the same gives nothing.
-  void plan(std::string& out, TerminalState& state, int row, Row wanted,
-            std::optional<Row> shown) const;
+  // the terminal. A row that looks the same gives nothing. Given a RowSteps, the plan is taken
+  // from it where it answers the same question, and kept in it otherwise.
+  void plan(std::string& out, TerminalState& state, int row, Row wanted, std::optional<Row> shown,
+            RowSteps* remembered = nullptr) const;
 
   // The code shows as a space.
   bool isBlank(std::uint8_t code) const { return glyphs_[code].blank; }
@@ -59,6 +97,13 @@ class RowPlanner {
   static void moveCursor(std::string& out, TerminalState& state, Position to);
 
  private:
+  // The cheapest steps the row's cells allow, into steps, with what was asked.
+  void search(RowSteps& steps, const TerminalState& state, int row, Row wanted,
+              std::optional<Row> shown) const;
+  void writeSteps(std::string& out, TerminalState& state, int row, Row wanted,
+                  const RowSteps& steps) const;
+  // The last column of the run of blanks on one background that begins at `column`, a blank.
+  int lastBlankFrom(Row wanted, int column) const;
   // Shown the same: the same character in the same attribute, or two blanks on one background.
   bool looksSame(const display::Cell& a, const display::Cell& b) const;
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -313,6 +314,57 @@ TEST(RowPlannerTest, NeverLongerThanAnExhaustiveSearchAndShowsTheRowWanted) {
           ASSERT_TRUE(same) << "column " << column << ": " << describe(c);
         }
       }
+    }
+  }
+}
+
+// A row planned with the steps another row left gives what it gives planned alone: from the same
+// place relative to the row, where the steps are taken (row 1's first column among the rows, the
+// one an absolute move reaches without a number), and from elsewhere, where they are not.
+TEST(RowPlannerTest, RememberedStepsGiveWhatTheRowGivesAlone) {
+  const TerminalTraits kTraits[] = {
+      {true, ColourDepth::Basic, true},
+      {false, ColourDepth::Palette256, true},
+      {true, ColourDepth::Basic, false},
+  };
+  std::mt19937 random(7);
+  auto pick = [&](const auto& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, std::size(from) - 1)(random)];
+  };
+  auto anyRow = [&] { return std::uniform_int_distribution(1, display::kRows)(random); };
+  for (const TerminalTraits traits : kTraits) {
+    const RowPlanner planner(traits);
+    for (int round = 0; round < 1500; ++round) {
+      std::array<Cell, display::kColumns> shown, wanted;
+      for (std::size_t column = 0; column < display::kColumns; ++column) {
+        shown[column] =
+            random() % 2 == 0 ? Cell{' ', 0x19} : Cell{pick(kCharacters), pick(kAttributes)};
+        wanted[column] =
+            random() % 3 == 0 ? Cell{pick(kCharacters), pick(kAttributes)} : shown[column];
+      }
+      const std::optional<Row> under = random() % 6 == 0 ? std::nullopt : std::optional(Row(shown));
+      const int first = anyRow();
+      TerminalState before;
+      if (random() % 5 != 0)
+        before.cursor = {anyRow(), std::uniform_int_distribution(1, 80)(random)};
+      if (random() % 3 != 0) before.rendition = pick(kAttributes);
+      RowSteps remembered;
+      TerminalState state = before;
+      std::string bytes;
+      planner.plan(bytes, state, first, Row(wanted), under, &remembered);
+
+      const int next = random() % 2 == 0 ? std::min(first + 1, display::kRows) : anyRow();
+      TerminalState from = random() % 2 == 0 ? before : state;
+      if (from.cursor.row != 0) from.cursor.row = std::clamp(from.cursor.row + next - first, 1, 25);
+      TerminalState remembering = from;
+      TerminalState alone = from;
+      std::string withSteps, byItself;
+      planner.plan(withSteps, remembering, next, Row(wanted), under, &remembered);
+      planner.plan(byItself, alone, next, Row(wanted), under);
+      ASSERT_EQ(visible(withSteps), visible(byItself)) << "row " << first << " then " << next;
+      ASSERT_EQ(remembering.cursor, alone.cursor);
+      ASSERT_EQ(remembering.rendition, alone.rendition);
+      ASSERT_EQ(remembering.lineDrawing, alone.lineDrawing);
     }
   }
 }
