@@ -372,6 +372,21 @@ TEST(Keys, ABurstOfKeysIsShownOnce) {
   EXPECT_EQ(pane.waitForExit(), 0);
 }
 
+// Without a controlling terminal (a session of its own, as setsid starts it) /dev/tty names
+// none, and the picture goes to standard output's terminal all the same.
+TEST(Output, WithoutAControllingTerminalGoesToStandardOutput) {
+  PaneOptions options;
+  options.controllingTerminal = false;
+  Started started(kTariffs, options);
+  TmuxPane& pane = *started.pane;
+  pane.waitForFirstPicture();
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "").screen));
+  pane.typeKeys("+");
+  ASSERT_TRUE(showsModel(pane, runModel(kTariffs, "+").screen));
+  pane.press("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+}
+
 // An arrow key split in transit, as over a slow link (Esc, then the rest of its sequence 50 ms
 // later), is still one key, which the count prompt ignores; the Esc alone would have ended it.
 TEST(Keys, AnArrowKeySplitInTransitIsOneKey) {

@@ -226,6 +226,7 @@ TmuxPane::TmuxPane(PaneOptions options) : columns_(options.columns), rows_(optio
          << shellQuote("echo $$ > \"$1/pid.new\" && mv \"$1/pid.new\" \"$1/pid\" && shift && " +
                        prelude + "exec \"$@\"")
          << " tirmo " << h;
+  if (!options.controllingTerminal) script << " setsid";
   const std::vector<std::string> program =
       options.program == TIRMO_BINARY ? programCommand() : builtProgramCommand(options.program);
   for (const std::string& word : program)

@@ -70,6 +70,9 @@ struct PaneOptions {
   // With asJob: the job left in the background by a shell that has gone (run_as_job --orphaned),
   // which the terminal refuses every change of its settings.
   bool orphaned = false;
+  // False: the program runs in a session of its own (as setsid starts it), with no controlling
+  // terminal, its streams still the pane's.
+  bool controllingTerminal = true;
   // Shell commands run in the program's own shell just before it starts, once the harness has
   // written everything it keeps in files: a limit ("ulimit -f 0"), a directory to start in.
   std::string prelude;
