@@ -67,40 +67,70 @@ constexpr auto kPaletteEntries = [] {
   return entries;
 }();
 
-std::string colourParameters(int number, bool foreground, ColourDepth depth) {
+// A colour's SGR parameters ("38;2;255;255;85" at the longest), made by the compiler: made at
+// every start, the 24 of 24-bit colour were 18 k instructions, 256 colours' 8 k (callgrind).
+constexpr void appendDecimal(ColourParameters& to, int n) {
+  if (n >= 100) to.characters[to.length++] = static_cast<char>('0' + n / 100);
+  if (n >= 10) to.characters[to.length++] = static_cast<char>('0' + n / 10 % 10);
+  to.characters[to.length++] = static_cast<char>('0' + n % 10);
+}
+
+constexpr void appendText(ColourParameters& to, std::string_view text) {
+  for (const char character : text)
+    to.characters[to.length++] = character;
+}
+
+constexpr ColourParameters colourParameters(int number, bool foreground, ColourDepth depth) {
   const DosColour& colour = kDosColours[static_cast<std::size_t>(number)];
-  std::string base = foreground ? "38" : "48";
+  ColourParameters parameters;
   switch (depth) {
     case ColourDepth::TrueColour:
-      return base + ";2;" + std::to_string(colour.red) + ";" + std::to_string(colour.green) + ";" +
-             std::to_string(colour.blue);
+      appendText(parameters, foreground ? "38;2;" : "48;2;");
+      appendDecimal(parameters, colour.red);
+      appendText(parameters, ";");
+      appendDecimal(parameters, colour.green);
+      appendText(parameters, ";");
+      appendDecimal(parameters, colour.blue);
+      return parameters;
     case ColourDepth::Palette256:
-      return base + ";5;" + std::to_string(kPaletteEntries[static_cast<std::size_t>(number)]);
+      appendText(parameters, foreground ? "38;5;" : "48;5;");
+      appendDecimal(parameters, kPaletteEntries[static_cast<std::size_t>(number)]);
+      return parameters;
     case ColourDepth::Basic:
       break;
   }
-  int first = !foreground ? 40 : number >= 8 ? 90 : 30;
-  return std::to_string(first + colour.ansi);
+  const int first = !foreground ? 40 : number >= 8 ? 90 : 30;
+  appendDecimal(parameters, first + colour.ansi);
+  return parameters;
 }
+
+constexpr Renditions::Colours coloursOf(ColourDepth depth) {
+  Renditions::Colours colours;
+  for (std::size_t number = 0; number < colours.foregrounds.size(); ++number)
+    colours.foregrounds[number] = colourParameters(static_cast<int>(number), true, depth);
+  for (std::size_t number = 0; number < colours.backgrounds.size(); ++number)
+    colours.backgrounds[number] = colourParameters(static_cast<int>(number), false, depth);
+  return colours;
+}
+
+constexpr Renditions::Colours kBasicColours = coloursOf(ColourDepth::Basic);
+constexpr Renditions::Colours kPaletteColours = coloursOf(ColourDepth::Palette256);
+constexpr Renditions::Colours kTrueColours = coloursOf(ColourDepth::TrueColour);
 
 }  // namespace
 
-Renditions::Renditions(ColourDepth depth) {
-  for (std::size_t number = 0; number < foregrounds_.size(); ++number) {
-    foregrounds_[number] = colourParameters(static_cast<int>(number), true, depth);
-    foregroundLengths_[number] = static_cast<std::uint8_t>(foregrounds_[number].size());
-  }
-  for (std::size_t number = 0; number < backgrounds_.size(); ++number) {
-    backgrounds_[number] = colourParameters(static_cast<int>(number), false, depth);
-    backgroundLengths_[number] = static_cast<std::uint8_t>(backgrounds_[number].size());
-  }
-}
+Renditions::Renditions(ColourDepth depth)
+    : colours_(depth == ColourDepth::TrueColour   ? &kTrueColours
+               : depth == ColourDepth::Palette256 ? &kPaletteColours
+                                                  : &kBasicColours) {}
 
 std::size_t Renditions::changeTo(std::string* out, int from, std::uint8_t to) const {
   const auto foregroundNumber = static_cast<std::size_t>(display::foregroundOf(to));
   const auto backgroundNumber = static_cast<std::size_t>(display::backgroundOf(to));
-  const std::size_t foregroundLength = foregroundLengths_[foregroundNumber];
-  const std::size_t backgroundLength = backgroundLengths_[backgroundNumber];
+  const ColourParameters& foreground = colours_->foregrounds[foregroundNumber];
+  const ColourParameters& background = colours_->backgrounds[backgroundNumber];
+  const std::size_t foregroundLength = foreground.length;
+  const std::size_t backgroundLength = background.length;
   const bool blink = display::blinks(to);
   // The whole rendition: 0 clears whatever else the terminal had, then both colours.
   const std::size_t whole = kRenditionReset.size() + 1 + foregroundLength + 1 + backgroundLength +
@@ -119,8 +149,6 @@ std::size_t Renditions::changeTo(std::string* out, int from, std::uint8_t to) co
   const bool useParts = parts < whole;
   const std::size_t length = kControlSequence.size() + (useParts ? parts : whole) + 1;
   if (out == nullptr) return length;
-  const std::string& foreground = foregrounds_[foregroundNumber];
-  const std::string& background = backgrounds_[backgroundNumber];
   *out += kControlSequence;
   bool first = true;
   auto add = [&](std::string_view part) {
@@ -130,12 +158,12 @@ std::size_t Renditions::changeTo(std::string* out, int from, std::uint8_t to) co
   };
   if (!useParts) {
     add(kRenditionReset);
-    add(foreground);
-    add(background);
+    add(foreground.text());
+    add(background.text());
     if (blink) add(kBlinkOn);
   } else {
-    if (changesForeground) add(foreground);
-    if (changesBackground) add(background);
+    if (changesForeground) add(foreground.text());
+    if (changesBackground) add(background.text());
     if (changesBlink) add(blink ? kBlinkOn : kBlinkOff);
   }
   *out += kSelectGraphicRendition;

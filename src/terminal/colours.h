@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "display/attribute.h"
 #include "terminal/terminal_traits.h"
@@ -13,10 +14,24 @@ namespace tirmo::terminal {
 // The rendition of a terminal whose colours are not known, in place of an attribute byte.
 inline constexpr int kUnknownRendition = -1;
 
+// A colour's SGR parameters, "31" or "38;5;63" or "38;2;255;255;85".
+struct ColourParameters {
+  std::array<char, 16> characters{};
+  std::uint8_t length = 0;
+  constexpr std::string_view text() const { return {characters.data(), length}; }
+};
+
 // SGR sequences for attribute bytes (display/attribute.h) in one colour depth.
 class Renditions {
  public:
   explicit Renditions(ColourDepth depth);
+
+  // The sixteen foregrounds and eight backgrounds of a colour depth, in the order of their
+  // numbers in an attribute.
+  struct Colours {
+    std::array<ColourParameters, 16> foregrounds;
+    std::array<ColourParameters, 8> backgrounds;
+  };
 
   // Appends to out (when given) the shortest SGR sequence that takes the terminal from the
   // rendition `from` (an attribute byte or kUnknownRendition) to `to`, and returns its length:
@@ -31,12 +46,7 @@ class Renditions {
  private:
   std::size_t changeTo(std::string* out, int from, std::uint8_t to) const;
 
-  std::array<std::string, 16> foregrounds_;
-  std::array<std::string, 8> backgrounds_;
-  // Their lengths, which a plan asks for at every step it weighs: one cache line, not the twelve
-  // of the strings.
-  std::array<std::uint8_t, 16> foregroundLengths_{};
-  std::array<std::uint8_t, 8> backgroundLengths_{};
+  const Colours* colours_;
 };
 
 }  // namespace tirmo::terminal
