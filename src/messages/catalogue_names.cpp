@@ -1,7 +1,8 @@
 #include "messages/catalogue_names.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "common/ascii.h"
 
 namespace tirmo::messages {
 namespace {
@@ -19,19 +20,17 @@ std::string normalizedCodeset(std::string_view codeset) {
   std::string normalized;
   bool onlyDigits = true;
   for (const char c : codeset) {
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0) continue;
-    onlyDigits = onlyDigits && std::isdigit(static_cast<unsigned char>(c)) != 0;
-    normalized.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (!common::isAsciiLetterOrDigit(c)) continue;
+    onlyDigits = onlyDigits && common::isAsciiDigit(c);
+    normalized.push_back(common::asciiLower(c));
   }
   if (onlyDigits) normalized.insert(0, "iso");
   return normalized;
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return common::asciiLower(x) == common::asciiLower(y); });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "terminal/locale_codeset.h"
 
-#include <cctype>
 #include <string>
+
+#include "common/ascii.h"
 
 namespace tirmo::terminal {
 namespace {
@@ -14,8 +15,7 @@ bool isSet(const char* value) {
 std::string folded(std::string_view codeset) {
   std::string folded;
   for (const char c : codeset) {
-    if (c != '-' && c != '_')
-      folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (c != '-' && c != '_') folded.push_back(common::asciiLower(c));
   }
   return folded;
 }
