@@ -36,4 +36,10 @@ inline constexpr std::uint64_t fourOnBackgroundOf(std::uint8_t attribute) {
   return 0x0101010101010101 * (attribute & display::kBackgroundBits) & kBackgrounds;
 }
 
+// Whether the four cells are spaces with those background bits. A space is a blank in every
+// terminal's glyphs (the row planner asserts it), so such cells are four blanks on them.
+inline constexpr bool fourSpacesOn(std::uint64_t four, std::uint64_t backgrounds) {
+  return (four & kCharacters) == kSpaces && (four & kBackgrounds) == backgrounds;
+}
+
 }  // namespace tirmo::terminal

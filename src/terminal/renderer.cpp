@@ -138,12 +138,9 @@ display::Cell Renderer::clear(std::string& out, TerminalState& state,
   // Four spaces on one background, most of a screen's blanks, are counted at once: the clear
   // 18.5 k -> 13.9 k instructions (callgrind).
   std::array<int, 8> blanks{};
-  const bool spacesAreBlank = planner_.isBlank(' ');
   for (std::size_t first = 0; first < image.cells.size(); first += kCellsAWord) {
-    const std::uint64_t four = fourCellsFrom(image.cells[first]);
     const std::uint8_t attribute = image.cells[first].attribute;
-    if (spacesAreBlank && (four & kCharacters) == kSpaces &&
-        (four & kBackgrounds) == fourOnBackgroundOf(attribute)) {
+    if (fourSpacesOn(fourCellsFrom(image.cells[first]), fourOnBackgroundOf(attribute))) {
       blanks[static_cast<std::size_t>(display::backgroundOf(attribute))] += kCellsAWord;
       continue;
     }

@@ -238,6 +238,7 @@ RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(tra
   // Made by the compiler: encoding the 256 glyphs at every start made the planner's set-up
   // 35 k instructions instead of 8 k (callgrind).
   static constexpr std::array<Glyph, 256> kUtf8Glyphs = utf8Glyphs();
+  static_assert(kUtf8Glyphs[' '].blank);
   if (traits_.utf8) {
     glyphs_ = kUtf8Glyphs;
     return;
@@ -250,6 +251,7 @@ RowPlanner::RowPlanner(TerminalTraits traits) : traits_(traits), renditions_(tra
     glyph.lineDrawing = narrow.lineDrawing;
     glyph.blank = narrow.character == ' ' && !narrow.lineDrawing;
   }
+  assert(glyphs_[' '].blank && "cell_words.h takes a space for a blank");
 }
 
 // The cheapest plan the row's cells allow, found as the shortest path through its columns: at
@@ -287,16 +289,13 @@ int RowPlanner::lastBlankFrom(Row wanted, int column) const {
   const int background = display::backgroundOf(cell(column).attribute);
   // Four spaces on the background at a time where they are: an inner row of the first screen
   // has seventy-odd.
-  const bool spacesAreBlank = glyphs_[' '].blank;
   const std::uint64_t fourOnBackground = fourOnBackgroundOf(cell(column).attribute);
   int last = column;
   while (last < kColumns) {
-    if (spacesAreBlank && last + kCellsAWord <= kColumns) {
-      const std::uint64_t four = fourCellsFrom(cell(last + 1));
-      if ((four & kCharacters) == kSpaces && (four & kBackgrounds) == fourOnBackground) {
-        last += kCellsAWord;
-        continue;
-      }
+    if (last + kCellsAWord <= kColumns &&
+        fourSpacesOn(fourCellsFrom(cell(last + 1)), fourOnBackground)) {
+      last += kCellsAWord;
+      continue;
     }
     if (!glyphs_[cell(last + 1).character].blank ||
         display::backgroundOf(cell(last + 1).attribute) != background) {
@@ -320,12 +319,11 @@ void RowPlanner::search(RowSteps& steps, const TerminalState& state, int row, Ro
   auto at = [](int column) { return static_cast<std::size_t>(column); };
   // The changed columns as bits, so that the next changed one is found in a word or two rather
   // than worked out for every column in between. With the blanks settled four at a time (here
-  // and in blanksFrom), an inner row of the first screen, a border at each end over the clear's
-  // blanks, went from 6.1 k to 3.5 k instructions and the first frame's plan from 299 k to
-  // 266 k; a row written whole costs a tenth more, and a key 0.1 k (callgrind).
+  // and in lastBlankFrom), an inner row of the first screen, a border at each end over the
+  // clear's blanks, went from 6.1 k to 3.5 k instructions and the first frame's plan from 299 k
+  // to 266 k (callgrind).
   std::array<std::uint64_t, 2> changed{};
   static_assert(changed.size() * 64 >= kColumns + 2);
-  const bool spacesAreBlank = glyphs_[' '].blank;
   int firstChanged = 0;
   int lastChanged = 0;
   auto change = [&](int column) {
@@ -347,10 +345,7 @@ void RowPlanner::search(RowSteps& steps, const TerminalState& state, int row, Ro
       const std::uint64_t want = fourCellsFrom(cell(first));
       const std::uint64_t was = fourCellsFrom((*shown)[at(first - 1)]);
       if (want == was) continue;
-      if (spacesAreBlank && (want & kCharacters) == kSpaces && (was & kCharacters) == kSpaces &&
-          ((want ^ was) & kBackgrounds) == 0) {
-        continue;
-      }
+      if (fourSpacesOn(want, was & kBackgrounds) && fourSpacesOn(was, was & kBackgrounds)) continue;
       for (int column = first; column < first + kCellsAWord; ++column) {
         if (!looksSame(cell(column), (*shown)[at(column - 1)])) change(column);
       }
@@ -378,7 +373,8 @@ void RowPlanner::search(RowSteps& steps, const TerminalState& state, int row, Ro
         blanksEnd[at(blank)] = static_cast<std::uint8_t>(last);
     }
     return blanksEnd[at(column)];
-  };  // The row's attributes by their background, in the order the row has them; found when a blank
+  };
+  // The row's attributes by their background, in the order the row has them; found when a blank
   // first asks, which a key's plan often never does.
   struct Attributes {
     std::array<std::uint8_t, 32> attributes;  // sixteen foregrounds, blinking or not

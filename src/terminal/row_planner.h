@@ -49,7 +49,12 @@ Row rowOf(const display::ScreenImage& image, int row);
 // given, so a RowSteps serves the rows of one frame, whose cells stay as they are meanwhile.
 class RowSteps {
  public:
-  // The planner's own: one step of a plan and the way to a point of its search.
+  // The planner's own: one step of a plan and the way to a point of its search. Plain values
+  // with no initialiser of their own, so that a plan's ways are not filled in before they are
+  // written: filling them was 40% of planning a key's row. Columns are 0..kColumns + 1 and a cost
+  // is at most a few thousand bytes (80 cells of the longest rendition and glyph), so a way takes
+  // 8 bytes and a row's 82 x 6 of them 3.9 KB: the plan's stack frame 22,120 -> 5,768 bytes,
+  // fewer pages to fault in at start and fewer lines for a key to touch.
   struct Step {
     enum Kind : std::uint8_t { kMove, kWrite, kErase, kEraseLine } kind;
     std::uint8_t to;  // the column the cursor goes to after it; 0 for none

@@ -346,7 +346,7 @@ TEST(RowPlannerTest, RememberedStepsGiveWhatTheRowGivesAlone) {
       const int first = anyRow();
       TerminalState before;
       if (random() % 5 != 0)
-        before.cursor = {anyRow(), std::uniform_int_distribution(1, 80)(random)};
+        before.cursor = {anyRow(), std::uniform_int_distribution(1, display::kColumns)(random)};
       if (random() % 3 != 0) before.rendition = pick(kAttributes);
       RowSteps remembered;
       TerminalState state = before;
@@ -355,7 +355,8 @@ TEST(RowPlannerTest, RememberedStepsGiveWhatTheRowGivesAlone) {
 
       const int next = random() % 2 == 0 ? std::min(first + 1, display::kRows) : anyRow();
       TerminalState from = random() % 2 == 0 ? before : state;
-      if (from.cursor.row != 0) from.cursor.row = std::clamp(from.cursor.row + next - first, 1, 25);
+      if (from.cursor.row != 0)
+        from.cursor.row = std::clamp(from.cursor.row + next - first, 1, display::kRows);
       TerminalState remembering = from;
       TerminalState alone = from;
       std::string withSteps, byItself;
